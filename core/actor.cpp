@@ -1,0 +1,220 @@
+// The actor's base behaviour: defaults, loading its mesh and animation, the
+// per-frame tick (lifetime, timer, animation, movement, touches, drawing)
+// and positioned sound; and the level actor.
+#include "core/actor.h"
+
+#include <GL/gl.h>
+#include <SDL/SDL_mixer.h>
+
+#include <cmath>
+
+#include "core/mother.h"
+#include "core/registry.h"
+#include "render/rMesh.h"
+#include "shell/world.h"
+
+void Actor::PlaySound(const std::string& name, int channel) {
+  M->PlaySound(mother::LoadSound(name), channel);
+}
+
+void Actor::PlaySound(const std::string& name) {
+  int channel = M->PlaySound(mother::LoadSound(name));
+  if (channel < 0) return;
+  Vector view = (mother::CamLook - mother::CamPos).unit();
+  Vector toActor = (Location - mother::CamPos).unit();
+  float d = vector::Dot(view, toActor);
+  d = std::fmax(-1.0f, std::fmin(1.0f, d));
+  float distance = (mother::CamPos - Location).vsize();
+  if (distance > 16384) distance = 16384;
+  int angle = static_cast<int>(std::acos(d) * 180.0 / M_PI);
+  int level = static_cast<int>(distance * 255 / 16384);
+  Mix_SetPosition(channel, static_cast<Sint16>(angle), static_cast<Uint8>(level));
+}
+
+void Actor::DP() { DrawScale = {1, 1, 1}; }
+
+void Actor::Begin() {
+  DP();
+  if (!bNoMesh) {
+    LoadedMesh = mother::rLoadMesh(MeshName);
+    Anim.Load(AnimName);
+    Anim.AnimatedMesh = LoadedMesh;
+  }
+  bHasAnim = !Anim.Keys.empty();
+  bHasMesh = LoadedMesh != nullptr;
+}
+
+void Actor::Mesh(const std::string& name) {
+  MeshName = name;
+  if (!bNoMesh) LoadedMesh = mother::rLoadMesh(name);
+  bHasMesh = LoadedMesh != nullptr;
+}
+
+void Actor::Anims(const std::string& name) {
+  Anim.Load(name);
+  Anim.AnimatedMesh = LoadedMesh;
+  bHasAnim = !Anim.Keys.empty();
+}
+
+void Actor::HitWall() { Velocity = {0, 0, 0}; }
+
+void Actor::SetCollision(const Vector& s) {
+  CollisionSize = s;
+  CollisionBox[0] = {s.X, s.Y, s.Z};
+  CollisionBox[1] = {s.X, s.Y, -s.Z};
+  CollisionBox[2] = {-s.X, s.Y, -s.Z};
+  CollisionBox[3] = {-s.X, s.Y, s.Z};
+  CollisionBox[4] = {s.X, -s.Y, s.Z};
+  CollisionBox[5] = {s.X, -s.Y, -s.Z};
+  CollisionBox[6] = {-s.X, -s.Y, -s.Z};
+  CollisionBox[7] = {-s.X, -s.Y, s.Z};
+}
+
+void Actor::SetTimer(float seconds) {
+  bTimerActive = true;
+  TimerInterval = TimerCountdown = seconds;
+}
+
+void Actor::Key_Control(const uint8_t*, float) {}
+void Actor::Mouse_Control(uint8_t, float, float, float) {}
+void Actor::Touch(Actor*) {}
+
+void Actor::PlayAnim(const std::string& name) {
+  if (!Anim.Keys.count(name)) return;
+  AnimMode = 1;
+  AnimTime = 0;
+  AnimLength = Anim.LastTime(name);
+  CurrentAnim = name;
+}
+
+void Actor::LoopAnim(const std::string& name) {
+  if (!Anim.Keys.count(name)) return;
+  AnimMode = 2;
+  AnimTime = 0;
+  AnimLength = Anim.LastTime(name);
+  CurrentAnim = name;
+}
+
+void Actor::StopAnim() {
+  CurrentAnim.clear();
+  AnimMode = 0;
+}
+
+void Actor::AnimEnd() { CurrentAnim.clear(); }
+
+void Actor::Tick(float dt) {
+  // Lifetime: the rest of the tick still runs after the actor is destroyed.
+  Age += dt;
+  if (LifeSpan > 0 && Age > LifeSpan) mother::Destroy(this);
+
+  // Timer: reset to the interval, the overshoot is dropped.
+  if (bTimerActive) {
+    TimerCountdown -= dt;
+    if (TimerCountdown <= 0) {
+      bTimerActive = Timer();
+      if (bTimerActive) TimerCountdown = TimerInterval;
+    }
+  }
+
+  // Animation: the last pose is shown for one frame before the sequence ends or restarts.
+  if (AnimMode != 0) {
+    if (AnimTime == AnimLength) {
+      if (AnimMode == 1) {
+        AnimEnd();
+        StopAnim();
+      } else {
+        AnimTime = 0;
+      }
+    } else {
+      AnimTime += dt;
+    }
+    if (AnimTime >= AnimLength) AnimTime = AnimLength;
+  }
+
+  if (!bFirstTickDone) {
+    bFirstTickDone = true;
+    Spawned();
+  }
+
+  OldLocation = Location;
+  OldRotation = Rotation;
+
+  if (bMovable) {
+    if (Physics == 2) Velocity.Y -= world::Gravity * dt;
+    Location += Velocity * dt;
+    Rotation += RotationRate * dt;
+  }
+
+  // Touches: only this actor's Touch is called; the other gets its own from its own tick.
+  // The list only grows while actors tick, so the positions seen here are those
+  // a copy taken now would hold.
+  if (bCollideActors) {
+    size_t count = M->Actors.size();
+    for (size_t i = 0; i < count; i++) {
+      Actor* other = M->Actors[i].get();
+      if (!other || other == this || !other->bCollideActors) continue;
+      if (CollisionRadius + other->CollisionRadius > (Location - other->Location).vsize()) Touch(other);
+    }
+  }
+
+  Draw();
+}
+
+void Actor::ApplyRenderStyle() const {
+  switch (RenderStyle) {
+    case 0:
+      glEnable(GL_DEPTH_TEST);
+      glBlendFunc(GL_ONE, GL_ZERO);
+      break;
+    case 1:
+      glDisable(GL_DEPTH_TEST);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      break;
+    case 2:
+      glDisable(GL_DEPTH_TEST);
+      glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ZERO);
+      break;
+    case 3:
+      glEnable(GL_DEPTH_TEST);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case 4:
+      glEnable(GL_DEPTH_TEST);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glAlphaFunc(GL_GREATER, 0);
+      glEnable(GL_ALPHA_TEST);
+      break;
+    default:
+      break;
+  }
+}
+
+void Actor::Draw() {
+  if (bNoMesh || bHidden || !LoadedMesh) return;
+  ApplyRenderStyle();
+  if (!bFaceCamera) {
+    // Meshes are shared: this actor's pose is written just before its own draw.
+    if (bHasAnim) {
+      Anim.Frame = Anim.FrameAnim(CurrentAnim, AnimTime);
+      Anim.AnimateMesh();
+    }
+    DrawMesh(LoadedMesh, Location, Rotation, DrawScale, Alpha);
+  } else {
+    Vector level = Location;
+    level.Y = mother::CamPos.Y;
+    Rotator facing = (mother::CamPos - level).toRot();
+    DrawMesh(LoadedMesh, Location, facing, DrawScale, Alpha);
+  }
+}
+
+void Level::DP() {
+  Actor::DP();
+  MeshName = "selback.msh";
+  DrawScale *= Vector{1, 1, 1};
+}
+
+void Level::Tick(float) {
+  glEnable(GL_DEPTH_TEST);
+  glBlendFunc(GL_ONE, GL_ZERO);
+  if (LoadedMesh) DrawLevel(LoadedMesh, DrawScale);
+}

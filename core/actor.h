@@ -1,0 +1,98 @@
+// Actor: the base class of every object in the world (vehicles, shots,
+// effects, lights, the stage...), with its position, motion, timer, lifetime,
+// mesh and animation state. Once a frame the world manager calls Tick, which
+// moves the actor, runs its timer and animation, tells it what it touches and
+// draws it. Level is the small actor that draws the level mesh.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "math/vector.h"
+#include "render/Animation.h"
+
+class Mother;
+struct rMesh;
+
+class Actor : public std::enable_shared_from_this<Actor> {
+ public:
+  // The one world manager, reachable from everywhere.
+  static Mother* M;
+
+  virtual ~Actor() = default;
+
+  bool bHidden = false;
+  bool bNoMesh = false;
+  bool bFaceCamera = false;
+  std::string MeshName;
+  rMesh* LoadedMesh = nullptr;
+  int RenderStyle = 0;
+  Vector DrawScale{1, 1, 1};
+  float Alpha = 1.0f;
+  uint8_t AnimMode = 0;
+  std::string AnimName;
+  Animation Anim;
+  std::string CurrentAnim = "Default";
+  float AnimTime = 0;
+  float AnimLength = 0;
+  bool bMovable = false;
+  Vector Location;
+  Vector Velocity;
+  Vector OldLocation;
+  Rotator Rotation;
+  Rotator RotationRate;
+  Rotator OldRotation;
+  int Physics = 1;
+  bool bCollideActors = false;
+  bool bCollideWorld = false;
+  float CollisionRadius = 0;
+  float Height = 0;
+  Vector CollisionSize;
+  Vector CollisionBox[8];
+  bool bWallHit = false;
+  bool bTimerActive = false;
+  float TimerCountdown = 0;
+  float Age = 0;
+  float LifeSpan = 0;
+  float TimerInterval = 0;
+  std::shared_ptr<Actor> Owner;
+  bool bAcceptInput = false;
+  bool bFirstTickDone = false;
+  bool bHasMesh = false;
+  bool bHasAnim = false;
+
+  // Unpositioned on the given mixer channel.
+  virtual void PlaySound(const std::string& name, int channel);
+  // Positioned relative to the camera, on the first free channel.
+  virtual void PlaySound(const std::string& name);
+  virtual void DP();
+  virtual void Spawned() {}
+  virtual void Begin();
+  virtual void Mesh(const std::string& name);
+  virtual void Anims(const std::string& name);
+  virtual void HitWall();
+  virtual void SetCollision(const Vector& size);
+  virtual void SetTimer(float seconds);
+  virtual bool Timer() { return true; }
+  virtual void Key_Control(const uint8_t* keys, float dt);
+  virtual void Mouse_Control(uint8_t buttons, float x, float y, float dt);
+  virtual void Touch(Actor* other);
+  virtual void PlayAnim(const std::string& name);
+  virtual void LoopAnim(const std::string& name);
+  virtual void StopAnim();
+  virtual void AnimEnd();
+  virtual void Destroyed() {}
+  virtual void Tick(float dt);
+
+ protected:
+  // The GL blend and depth state of a render style.
+  void ApplyRenderStyle() const;
+  void Draw();
+};
+
+class Level : public Actor {
+ public:
+  void DP() override;
+  void Tick(float dt) override;
+};

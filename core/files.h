@@ -1,0 +1,19 @@
+// The file system as the game sees it: existence tests and whole-file reads
+// and writes. The game names files with "\" as the directory separator;
+// every path passes through GamePath, which turns it into "/" here.
+#pragma once
+
+#include <string>
+
+namespace files {
+
+std::string GamePath(const std::string& name);
+// True when something (file or directory) exists at the path.
+bool Exists(const std::string& name);
+bool IsRegularFile(const std::string& name);
+bool ReadWhole(const std::string& name, std::string* out);
+bool WriteWhole(const std::string& name, const std::string& data);
+// Creates the directory when it is missing; true when it exists afterwards.
+bool EnsureDirectory(const std::string& name);
+
+}  // namespace files

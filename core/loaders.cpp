@@ -1,0 +1,80 @@
+// The resource loaders: meshes, images, font images and sounds, found by
+// name (as given, then in their folders) and cached once per name.
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include "core/actor.h"
+#include "core/files.h"
+#include "core/mother.h"
+#include "render/subs.h"
+#include "shell/world.h"
+
+namespace {
+
+// The first existing file for the name: as given, then "dir\name" per folder.
+bool FindFile(const std::string& name, const std::vector<std::string>& dirs, bool regularOnly,
+              std::string* path) {
+  if (files::Exists(name)) {
+    *path = name;
+    return true;
+  }
+  for (const std::string& dir : dirs) {
+    std::string candidate = dir + "\\" + name;
+    if (regularOnly ? files::IsRegularFile(candidate) : files::Exists(candidate)) {
+      *path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+Image* LoadPicture(const std::string& name, const std::vector<std::string>& dirs,
+                   bool (*reader)(const std::string&, Image*)) {
+  Mother* m = Actor::M;
+  auto hit = m->ImageCache.find(name);
+  if (hit != m->ImageCache.end()) return &hit->second;
+  std::string cut = subs::NullCut(name);
+  if (cut.empty()) return nullptr;
+  hit = m->ImageCache.find(cut);
+  if (hit != m->ImageCache.end()) return &hit->second;
+  std::string path;
+  if (!FindFile(cut, dirs, true, &path)) return nullptr;
+  Image image;
+  // A picture the reader refuses counts as missing.
+  if (!reader(path, &image)) return nullptr;
+  return &m->ImageCache.emplace(cut, std::move(image)).first->second;
+}
+
+}  // namespace
+
+namespace mother {
+
+rMesh* rLoadMesh(const std::string& name) {
+  Mother* m = Actor::M;
+  auto hit = m->MeshCache.find(name);
+  if (hit != m->MeshCache.end()) return &hit->second;
+  if (name.empty()) return nullptr;
+  std::string path;
+  if (!FindFile(name, world::MeshDir, false, &path)) return nullptr;
+  rMesh mesh;
+  mesh.Load(path);
+  return &m->MeshCache.emplace(name, std::move(mesh)).first->second;
+}
+
+Image* LoadImage(const std::string& name) { return LoadPicture(name, world::ImageDir, subs::LoadTex); }
+
+Image* LoadFontImage(const std::string& name) { return LoadPicture(name, world::FontDir, subs::LoadFont); }
+
+Sound* LoadSound(const std::string& name) {
+  Mother* m = Actor::M;
+  auto hit = m->SoundCache.find(name);
+  if (hit != m->SoundCache.end()) return &hit->second;
+  if (name.empty()) return nullptr;
+  std::string path;
+  if (!FindFile(name, world::SoundDir, false, &path)) return nullptr;
+  Sound sound;
+  sound.Chunk = Mix_LoadWAV_RW(SDL_RWFromFile(files::GamePath(path).c_str(), "rb"), 1);
+  return &m->SoundCache.emplace(name, sound).first->second;
+}
+
+}  // namespace mother

@@ -1,0 +1,213 @@
+// The world manager's frame, its clock, the deferred removal of destroyed
+// actors, the one-second counter and screenshots.
+#include "core/mother.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <SDL/SDL_mixer.h>
+
+#include <cstdio>
+
+#include "core/actor.h"
+#include "core/files.h"
+#include "core/registry.h"
+#include "platform/platform.h"
+#include "render/bmp.h"
+#include "render/hud.h"
+#include "shell/world.h"
+
+Mother* Actor::M = nullptr;
+
+namespace mother {
+
+Vector CamPos;
+Vector CamLook;
+
+void CamShake(float amount) { Actor::M->CamShakeAmount += amount; }
+
+void Destroy(Actor* actor) {
+  if (!actor) return;
+  actor->Destroyed();
+  Mother* m = Actor::M;
+  for (size_t i = 0; i < m->Actors.size(); i++) {
+    if (m->Actors[i].get() != actor) continue;
+    int index = static_cast<int>(i);
+    for (int dead : m->DeadIndices)
+      if (dead == index) return;
+    m->DeadIndices.push_back(index);
+    return;
+  }
+}
+
+void Create() {
+  if (!Actor::M) Actor::M = new Mother();
+}
+
+void Release() {
+  delete Actor::M;
+  Actor::M = nullptr;
+}
+
+}  // namespace mother
+
+Mother::Mother() { Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024); }
+
+Mother::~Mother() {
+  // Actors may still refer to cached resources; they go first.
+  LevelActor.reset();
+  Actors.clear();
+  if (Music) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(Music);
+    Music = nullptr;
+  }
+  for (auto& [name, sound] : SoundCache)
+    if (sound.Chunk) Mix_FreeChunk(sound.Chunk);
+  SoundCache.clear();
+  if (!subs::TexNames.empty()) {
+    glDeleteTextures(static_cast<GLsizei>(subs::TexNames.size()), subs::TexNames.data());
+    subs::TexNames.clear();
+    subs::Texs = 0;
+  }
+  Mix_CloseAudio();
+}
+
+void Mother::BackGround(const Color& color) { glClearColor(color.R, color.G, color.B, color.A); }
+
+void Mother::Refresh() {
+  MeshCache.rehash(0);
+  ImageCache.rehash(0);
+}
+
+void Mother::Timer1sec() { Fps.store(FrameCount.exchange(0)); }
+
+void Mother::SetTitle(const std::string& text) { platform::Get().SetCaption(text.c_str()); }
+
+void Mother::Shot() {
+  if (!ScreenSurface) return;
+  int width = ScreenSurface->w, height = ScreenSurface->h;
+  std::vector<uint8_t> rgb = bmp::ReadFrameRGB(width, height);
+  ShotCount++;
+  char name[32];
+  std::snprintf(name, sizeof name, "ss/shot%04d.bmp", ShotCount);
+  // A missing ss/ is made; a shot that still cannot be written is skipped.
+  files::EnsureDirectory("ss");
+  files::WriteWhole(name, bmp::Encode24(width, height, rgb));
+}
+
+void Mother::Tick() {
+  platform::Platform& os = platform::Get();
+
+  // 1. Clock.
+  if (!bClockStarted) {
+    LastTicks = static_cast<float>(os.GetTicks());
+    bClockStarted = true;
+  }
+  float now = static_cast<float>(os.GetTicks());
+  float elapsed = (now - LastTicks) / 1000.0f;
+  float dt = TimeScale * elapsed;
+  if (dt > 0.1f) dt = TimeScale * 0.1f;
+  LastTicks = now;
+  GameTime += dt;
+  LastDt = dt;
+
+  // 2. Music loop points, on real time.
+  MusicTime += elapsed;
+  if (MusicLoopEnd != 0 && bPlayingMusic() && MusicTime >= MusicLoopEnd) {
+    MusicTime = MusicLoopStart;
+    Mix_SetMusicPosition(MusicLoopStart);
+  }
+
+  // 3. Removal of the actors destroyed since the last frame.
+  if (!DeadIndices.empty()) {
+    for (int index : DeadIndices)
+      if (index >= 0 && static_cast<size_t>(index) < Actors.size()) Actors[index].reset();
+    std::erase_if(Actors, [](const std::shared_ptr<Actor>& a) { return !a; });
+    DeadIndices.clear();
+  }
+
+  // 4. Input.
+  const uint8_t* keys = os.GetKeyState();
+  int mx = 0, my = 0;
+  uint8_t buttons = os.GetMouseState(&mx, &my);
+  int width = ScreenSurface ? ScreenSurface->w : static_cast<int>(world::BaseX);
+  int height = ScreenSurface ? ScreenSurface->h : static_cast<int>(world::BaseY);
+  float mouseX = static_cast<float>(mx - width / 2) / world::BaseX * 2;
+  float mouseY = static_cast<float>(my - height / 2) / world::BaseY * -2;
+
+  // 5.
+  FrameCount.fetch_add(1);
+
+  // 6. GL frame set-up.
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  if (bFog) {
+    glEnable(GL_FOG);
+    const GLfloat fog[4] = {FogColor.R, FogColor.G, FogColor.B, FogColor.A};
+    glFogfv(GL_FOG_COLOR, fog);
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, FogStart);
+    glFogf(GL_FOG_END, FogEnd);
+  } else {
+    glDisable(GL_FOG);
+  }
+  glMatrixMode(GL_PROJECTION);
+  gluPerspective(60.0, static_cast<double>(width) / height, 1.0, 16384.0);
+  glMatrixMode(GL_MODELVIEW);
+
+  // 7. Camera, shaken by the amount before this frame's decay.
+  Vector eye = mother::CamPos, centre = mother::CamLook;
+  if (CamShakeAmount > 0) {
+    eye += vector::VRand() * CamShakeAmount * 60;
+    centre += vector::VRand() * CamShakeAmount * 60;
+    CamShakeAmount -= dt * 2;
+    if (CamShakeAmount > 1) CamShakeAmount = 1;
+    if (CamShakeAmount < 0) CamShakeAmount = 0;
+  }
+  gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
+
+  // 8.
+  glEnable(GL_LIGHTING);
+
+  // 9. The level first, then the shell's keys.
+  if (LevelActor) LevelActor->Tick(dt);
+  if (OnKeyControl) OnKeyControl(keys, dt);
+
+  // 11. The 3D pass over the actors listed when it begins.
+  auto runActor = [&](Actor* a) {
+    if (a->bAcceptInput) {
+      a->Key_Control(keys, dt);
+      a->Mouse_Control(buttons, mouseX, mouseY, dt);
+    }
+    a->Tick(dt);
+  };
+  size_t count = Actors.size();
+  for (size_t i = 0; i < count; i++) {
+    Actor* a = Actors[i].get();
+    if (!a || a == LevelActor.get() || IsA<hud>(a)) continue;
+    runActor(a);
+  }
+
+  // 12. Reset for 2D.
+  glLoadIdentity();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+
+  // 13. The 2D pass.
+  count = Actors.size();
+  for (size_t i = 0; i < count; i++) {
+    Actor* a = Actors[i].get();
+    if (a && IsA<hud>(a)) runActor(a);
+  }
+
+  // 14-17.
+  if (OnPostRender) OnPostRender(dt);
+  glLoadIdentity();
+  os.SwapBuffers();
+  if (bTakeShot) {
+    Shot();
+    bTakeShot = false;
+  }
+}

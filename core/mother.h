@@ -1,0 +1,103 @@
+// Mother: the single world manager. It owns the actor list, the caches of
+// meshes, images and sounds, the music, the frame clock and the per-frame GL
+// set-up. One call of Tick is one frame of the game.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/sound.h"
+#include "math/vector.h"
+#include "render/image.h"
+#include "render/rMesh.h"
+
+class Actor;
+class Level;
+struct _Mix_Music;
+namespace platform { struct Screen; }
+
+class Mother {
+ public:
+  using KeyHandler = void (*)(const uint8_t* keys, float dt);
+  using PostRenderHandler = void (*)(float dt);
+
+  // Opens the audio device; the result is not checked.
+  Mother();
+  virtual ~Mother();
+
+  bool bClockStarted = false;
+  bool bTakeShot = false;
+  _Mix_Music* Music = nullptr;
+  std::vector<std::shared_ptr<Actor>> Actors;
+  std::vector<int> DeadIndices;
+  std::shared_ptr<Level> LevelActor;
+  std::unordered_map<std::string, rMesh> MeshCache;
+  std::unordered_map<std::string, Image> ImageCache;
+  std::unordered_map<std::string, Sound> SoundCache;
+  platform::Screen* ScreenSurface = nullptr;
+  float ScreenScaleX = 1.0f, ScreenScaleY = 1.0f;
+
+  // The game shell's state.
+  int Mode = 0, TitleCursor = 0, Cursor = 0, SelectedVehicle = 0, bStarted = 0, StartBanner = 0,
+      Outcome = 0, NetMenuLevel = 0, IpField = 0, PlayerSide = 0, NetPlay = 0, RemoteVehicle = 0,
+      LocalAnswer = 0, RemoteAnswer = 0, bReceivedState = 0, bLocalReady = 0, bRemoteReady = 0;
+  std::string IpParts[4];
+  float TurnTime = 0, BannerTime = 0, OutcomeTime = 0;
+
+  // Shared with the timer thread.
+  std::atomic<int> Fps{0};
+  std::atomic<int> FrameCount{0};
+
+  float TimeScale = 0;
+  float LastTicks = 0;
+  float GameTime = 0;
+  float CamShakeAmount = 0;
+  double MusicLoopEnd = 0, MusicLoopStart = 0, MusicTime = 0;
+  bool bQuit = false;
+  Color FogColor;
+  bool bFog = false;
+  float FogStart = 0, FogEnd = 0;
+  PostRenderHandler OnPostRender = nullptr;
+  KeyHandler OnKeyControl = nullptr;
+
+  virtual void BackGround(const Color& color);
+  virtual void SShot() { bTakeShot = true; }
+  virtual void Shot();
+  virtual void Refresh();
+  virtual void Timer1sec();
+  virtual void SetTitle(const std::string& text);
+  virtual int PlaySound(Sound* sound);
+  virtual void PlaySound(Sound* sound, int channel);
+  virtual void StopMusic();
+  virtual bool bPlayingMusic();
+  virtual void PlayMusic(const std::string& fileName);
+  virtual void Tick();
+
+  // The frame time the last Tick handed to the actors, in seconds.
+  float LastDt = 0;
+  // Screenshots taken so far this run.
+  int ShotCount = 0;
+};
+
+namespace mother {
+
+extern Vector CamPos;
+extern Vector CamLook;
+
+void CamShake(float amount);
+void Destroy(Actor* actor);
+
+rMesh* rLoadMesh(const std::string& name);
+Image* LoadImage(const std::string& name);
+Image* LoadFontImage(const std::string& name);
+Sound* LoadSound(const std::string& name);
+
+// Start-up and shutdown of the world manager, Actor::M.
+void Create();
+void Release();
+
+}  // namespace mother

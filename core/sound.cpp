@@ -1,0 +1,85 @@
+// Sound effects on the mixer's channels and the one music track with its
+// loop points.
+#include <SDL/SDL_mixer.h>
+
+#include <cstdlib>
+
+#include "core/actor.h"
+#include "core/files.h"
+#include "core/mother.h"
+#include "render/subs.h"
+
+int Mother::PlaySound(Sound* sound) {
+  if (!sound || !sound->Chunk) return -1;
+  return Mix_PlayChannel(-1, sound->Chunk, 0);
+}
+
+void Mother::PlaySound(Sound* sound, int channel) {
+  if (!sound || !sound->Chunk) return;
+  Mix_PlayChannel(channel, sound->Chunk, 0);
+}
+
+void Mother::StopMusic() {
+  if (Music) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(Music);
+    Music = nullptr;
+  }
+  MusicTime = 0;
+}
+
+bool Mother::bPlayingMusic() { return Mix_PlayingMusic() != 0; }
+
+// The loop-point file: the music file's name with its extension replaced by "vlp".
+static std::string LoopFileName(const std::string& file) {
+  size_t dot = file.rfind('.');
+  size_t slash = file.find_last_of("\\/");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return file + ".vlp";
+  return file.substr(0, dot) + ".vlp";
+}
+
+static std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); i++) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+void Mother::PlayMusic(const std::string& fileName) {
+  if (!files::Exists(fileName)) return;
+  if (Music) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(Music);
+    Music = nullptr;
+  }
+  MusicLoopStart = MusicLoopEnd = 0;
+  std::string text;
+  std::string loopFile = LoopFileName(fileName);
+  if (files::Exists(loopFile) && files::ReadWhole(loopFile, &text)) {
+    std::vector<std::string> lines = Lines(text);
+    if (lines.size() >= 2) {
+      // A leading decimal number; anything unreadable counts as 0.
+      MusicLoopStart = std::strtod(lines[0].c_str(), nullptr);
+      MusicLoopEnd = std::strtod(lines[1].c_str(), nullptr);
+    }
+  }
+  MusicTime = 0;
+  Music = Mix_LoadMUS(files::GamePath(fileName).c_str());
+  if (Music) Mix_PlayMusic(Music, -1);
+}
+
+namespace subs {
+
+void PlaySound(const std::string& name) { Actor::M->PlaySound(mother::LoadSound(name)); }
+
+}  // namespace subs

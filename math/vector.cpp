@@ -1,0 +1,186 @@
+// Vector, rotator and colour arithmetic, orientation conversions, the small
+// matrix helpers they rest on, and the game's single random source.
+#include "math/vector.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+float Vector::vsize() const { return std::sqrt(X * X + Y * Y + Z * Z); }
+
+Vector Vector::unit() const {
+  float len = vsize();
+  if (len == 0) return {0, 0, 0};
+  return {X / len, Y / len, Z / len};
+}
+
+std::string Vector::toBytes() const {
+  std::string out(12, '\0');
+  const float v[3] = {X, Y, Z};
+  for (int i = 0; i < 3; i++) {
+    uint32_t bits;
+    std::memcpy(&bits, &v[i], 4);
+    for (int b = 0; b < 4; b++) out[i * 4 + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
+  }
+  return out;
+}
+
+void Vector::Show() const { std::printf("(X=%f, Y=%f, Z=%f)\n", X, Y, Z); }
+
+Rotator Vector::toRot() const {
+  Vector d = unit();
+  Vector axis = vector::Cross(vector::UnitZ, d).unit();
+  double c = vector::Dot(vector::UnitZ, d);
+  double w = std::sqrt((1 + c) / 2);
+  double s = std::sqrt((1 - c) / 2);
+  double qx = axis.X * s, qy = axis.Y * s, qz = axis.Z * s;
+  double m00 = 1 - 2 * (qy * qy + qz * qz);
+  double m01 = 2 * (qx * qy - w * qz);
+  double m10 = 2 * (qx * qy + w * qz);
+  double m11 = 1 - 2 * (qx * qx + qz * qz);
+  double m20 = 2 * (qx * qz - w * qy);
+  double m21 = 2 * (qy * qz + w * qx);
+  double m22 = 1 - 2 * (qx * qx + qy * qy);
+  double yaw = -std::asin(std::fmax(-1.0, std::fmin(1.0, m20)));
+  double pitch, roll;
+  if (std::cos(yaw) != 0) {
+    pitch = std::atan2(m21, m22);
+    roll = std::atan2(m10, m00);
+  } else {
+    pitch = 0;
+    roll = std::atan2(-m01, m11);
+  }
+  return {vector::Rad(static_cast<float>(pitch)), vector::Rad(static_cast<float>(yaw)),
+          vector::Rad(static_cast<float>(roll))};
+}
+
+static float Wrap(float v) {
+  if (v < 0) return v + 65536.0f;
+  if (v >= 65536.0f) return v - 65536.0f;
+  return v;
+}
+
+Rotator& Rotator::LetInRange() {
+  Pitch = Wrap(Pitch);
+  Yaw = Wrap(Yaw);
+  Roll = Wrap(Roll);
+  return *this;
+}
+
+Rotator& Rotator::operator+=(const Rotator& o) {
+  Pitch += o.Pitch; Yaw += o.Yaw; Roll += o.Roll;
+  return LetInRange();
+}
+Rotator& Rotator::operator-=(const Rotator& o) {
+  Pitch -= o.Pitch; Yaw -= o.Yaw; Roll -= o.Roll;
+  return LetInRange();
+}
+Rotator& Rotator::operator*=(float f) {
+  Pitch *= f; Yaw *= f; Roll *= f;
+  return LetInRange();
+}
+Rotator& Rotator::operator/=(float f) {
+  Pitch /= f; Yaw /= f; Roll /= f;
+  return LetInRange();
+}
+Rotator Rotator::operator+(const Rotator& o) const { Rotator r = *this; return r += o; }
+Rotator Rotator::operator-(const Rotator& o) const { Rotator r = *this; return r -= o; }
+Rotator Rotator::operator*(float f) const { Rotator r = *this; return r *= f; }
+Rotator Rotator::operator/(float f) const { Rotator r = *this; return r /= f; }
+
+Vector Rotator::toVect() const {
+  float p = vector::toRad(Pitch), y = vector::toRad(Yaw), r = vector::toRad(Roll);
+  vector::Matrix rz = vector::CreateIdentity(4), ry = vector::CreateIdentity(4),
+                 rx = vector::CreateIdentity(4);
+  rz[0][0] = std::cos(r); rz[0][1] = -std::sin(r); rz[1][0] = std::sin(r); rz[1][1] = std::cos(r);
+  ry[0][0] = std::cos(y); ry[0][2] = std::sin(y); ry[2][0] = -std::sin(y); ry[2][2] = std::cos(y);
+  rx[1][1] = std::cos(p); rx[1][2] = -std::sin(p); rx[2][1] = std::sin(p); rx[2][2] = std::cos(p);
+  vector::Matrix column = vector::CreateMatrix(4, 1, {0, 0, 1, 1});
+  vector::Matrix m = vector::MultMatrix(vector::MultMatrix(vector::MultMatrix(rz, ry), rx), column);
+  return Vector{m[0][0], m[1][0], m[2][0]}.unit();
+}
+
+namespace vector {
+
+float Frand_Value = 10.0f;
+
+float toRad(float units) { return static_cast<float>(units * RR); }
+float Rad(float radians) { return static_cast<float>(radians * LL); }
+long double abs(long double v) { return v < 0 ? -v : v; }
+
+float Dot(const Vector& a, const Vector& b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+
+Vector Cross(const Vector& a, const Vector& b) {
+  return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
+}
+
+Matrix CreateMatrix(int rows, int cols, const std::vector<float>& values) {
+  Matrix m(rows, std::vector<float>(cols, 0.0f));
+  size_t k = 0;
+  for (int r = 0; r < rows; r++)
+    for (int c = 0; c < cols && k < values.size(); c++) m[r][c] = values[k++];
+  return m;
+}
+
+Matrix CreateIdentity(int n) {
+  Matrix m(n, std::vector<float>(n, 0.0f));
+  for (int i = 0; i < n; i++) m[i][i] = 1.0f;
+  return m;
+}
+
+Matrix MultMatrix(const Matrix& a, const Matrix& b) {
+  if (a.empty() || a[0].size() != b.size()) return {};
+  size_t rows = a.size(), inner = b.size(), cols = b.empty() ? 0 : b[0].size();
+  Matrix m(rows, std::vector<float>(cols, 0.0f));
+  for (size_t r = 0; r < rows; r++)
+    for (size_t c = 0; c < cols; c++) {
+      float sum = 0;
+      for (size_t k = 0; k < inner; k++) sum += a[r][k] * b[k][c];
+      m[r][c] = sum;
+    }
+  return m;
+}
+
+static std::mt19937 g_random;
+static bool g_seeded = false;
+
+void Seed(uint32_t seed) {
+  g_random.seed(seed);
+  g_seeded = true;
+}
+
+void SeedFromClock() {
+  if (g_seeded) return;
+  Seed(static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                             std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+uint32_t Rand32() { return static_cast<uint32_t>(g_random()); }
+
+// u / 2^32 rounds up to 1 in single precision for the largest draws; those
+// are kept just below the top of the range so that [0, 1) holds.
+static float BelowOne(double v) {
+  float f = static_cast<float>(v);
+  return f < 1.0f ? f : std::nextafter(1.0f, 0.0f);
+}
+
+float frand() {
+  if (Frand_Value != 10.0f) return Frand_Value;
+  return BelowOne(Rand32() / 4294967296.0);
+}
+
+Vector VRand() {
+  auto s = [] { return static_cast<float>(static_cast<int32_t>(Rand32())); };
+  float x = s(), y = s(), z = s();
+  return Vector{x, y, z}.unit();
+}
+
+Rotator RotRand() {
+  auto turn = [] { return BelowOne(Rand32() / 4294967296.0) * 65536.0f; };
+  float p = turn(), y = turn(), r = turn();
+  return {p, y, r};
+}
+
+}  // namespace vector

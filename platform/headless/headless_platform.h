@@ -1,0 +1,105 @@
+// The platform of tests, benchmarks and the headless runner: an off-screen
+// OSMesa GL context, a clock that moves a fixed step per frame, timers run
+// on the main thread as the clock passes them, and a keyboard driven by a
+// key script or set directly.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+#include "platform/platform.h"
+
+struct osmesa_context;  // OSMesa's context, from <GL/osmesa.h>
+
+namespace platform {
+
+class HeadlessPlatform : public Platform {
+ public:
+  explicit HeadlessPlatform(uint32_t stepMs = 16);
+  ~HeadlessPlatform() override;
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  int Init(uint32_t flags) override;
+  void SetGLAttributes(const GLAttributes& attributes) override;
+  // Makes a fresh OSMesa context drawing into an RGBA byte buffer of the
+  // size asked (or of the SetSize override); any earlier context is gone.
+  Screen* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) override;
+  bool PollEvent(int* type) override;
+  uint32_t GetTicks() override;
+  const uint8_t* GetKeyState() override;
+  uint8_t GetMouseState(int* x, int* y) override;
+  void SwapBuffers() override;
+  void SetCaption(const char* title) override;
+  bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) override;
+  // Frame f (counting from 0): the clock steps (not before frame 0), due
+  // timers fire, frame f's scripted keys land, the frame hook runs.
+  void BeginFrame() override;
+  bool FramesExhausted() const override;
+  // Stops the timers; the GL context lives until the destructor.
+  void Quit() override;
+
+  // Size used by every later SetVideoMode whatever it asks; 0 x 0 clears it.
+  void SetSize(int width, int height);
+  // Key and quit events by frame; replaces any earlier script.
+  void SetScript(std::vector<KeyEvent> events);
+  // Called by BeginFrame with the frame number, after that frame's keys.
+  void SetFrameHook(std::function<void(int64_t frame)> hook);
+  // FramesExhausted() turns true once this many frames started; negative
+  // means no limit.
+  void SetFrameLimit(int64_t frames);
+
+  void SetKey(int code, bool down);
+  void PushQuit();
+  // Moves the clock on and fires the timers it passes.
+  void AdvanceClock(uint32_t ms);
+
+  int64_t FramesStarted() const { return framesStarted_; }
+  uint32_t Now() const { return static_cast<uint32_t>(now_); }
+  const std::string& Caption() const { return caption_; }
+  const GLAttributes& Attributes() const { return attributes_; }
+  // The colour buffer, width * height RGBA bytes, bottom row first; null
+  // before the first video mode.
+  const uint8_t* Pixels() const;
+  int Width() const { return screen_.w; }
+  int Height() const { return screen_.h; }
+
+ private:
+  struct Timer {
+    TimerCallback callback;
+    void* param;
+    uint32_t interval;
+    uint64_t due;
+  };
+
+  void FireDueTimers();
+  void DestroyContext();
+
+  uint32_t stepMs_;
+  uint64_t now_ = 0;  // wider than the ticks so due times never wrap
+  int64_t framesStarted_ = 0;
+  int64_t frameLimit_ = -1;
+
+  osmesa_context* context_ = nullptr;
+  std::vector<uint8_t> pixels_;
+  Screen screen_;
+  int sizeW_ = 0, sizeH_ = 0;
+  GLAttributes attributes_;
+  std::string caption_;
+
+  uint8_t keys_[kKeyCount] = {};
+  std::vector<KeyEvent> keyEvents_;  // Down/Up, sorted by frame
+  size_t nextKeyEvent_ = 0;
+  std::vector<int64_t> quitFrames_;  // sorted
+  size_t nextQuit_ = 0;
+  int pushedQuits_ = 0;
+
+  std::vector<Timer> timers_;
+  uint64_t timerGeneration_ = 0;  // bumped when Quit drops the timers
+  std::function<void(int64_t)> frameHook_;
+};
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+// Key scripts: the scripted keyboard of headless runs. A script is text
+// with one event a line:
+//
+//   FRAME down KEY     key pressed before frame FRAME runs
+//   FRAME up KEY       key released before frame FRAME runs
+//   FRAME quit         the window is closed before frame FRAME runs
+//
+// FRAME counts from 0. KEY is an SDL 1.2 key name (a..z, 0..9, kp0..kp9,
+// up, down, left, right, escape, backspace, return, space) or a key code
+// 0..322 in decimal. A lone digit is the digit key; write a code below 10
+// with a leading zero ("08"). '#' starts a comment; blank lines are skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct KeyEvent {
+  enum Kind { Down, Up, Quit };
+  int64_t frame = 0;
+  Kind kind = Down;
+  int key = 0;  // unused for Quit
+};
+
+// Parses a whole script into *out (replacing its contents). On a malformed
+// line returns false, leaves *out alone and, when error is given, writes a
+// message naming the line.
+bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>* out, std::string* error);
+
+// The key code for a key name or a decimal code; -1 when it is neither.
+int KeyCodeFromName(const std::string& name);
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// SDL 1.2 behind the platform interface. Each call is passed straight
+// through; the only state kept is the GL attributes waiting for the next
+// video mode and the screen that mode produced.
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL/SDL.h>
+
+#include <type_traits>
+
+namespace platform {
+
+static_assert(std::is_same_v<TimerCallback, SDL_NewTimerCallback>,
+              "the platform's timer callback must be SDL's");
+static_assert(kKeyCount == SDLK_LAST);
+static_assert(kEventQuit == SDL_QUIT);
+static_assert(kInitEverything == SDL_INIT_EVERYTHING);
+static_assert(kOpenGL == SDL_OPENGL);
+static_assert(kFullScreen == SDL_FULLSCREEN);
+
+int SdlPlatform::Init(uint32_t flags) { return SDL_Init(flags); }
+
+void SdlPlatform::SetGLAttributes(const GLAttributes& attributes) {
+  attributes_ = attributes;
+  haveAttributes_ = true;
+}
+
+Screen* SdlPlatform::SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) {
+  if (haveAttributes_) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes_.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes_.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes_.blue);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes_.depth);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, attributes_.doubleBuffer);
+  }
+  SDL_Surface* surface = SDL_SetVideoMode(width, height, bitsPerPixel, flags);
+  if (!surface) return nullptr;
+  screen_.w = surface->w;
+  screen_.h = surface->h;
+  screen_.flags = surface->flags;
+  return &screen_;
+}
+
+bool SdlPlatform::PollEvent(int* type) {
+  SDL_Event event;
+  if (!SDL_PollEvent(&event)) return false;
+  if (type) *type = event.type;
+  return true;
+}
+
+uint32_t SdlPlatform::GetTicks() { return SDL_GetTicks(); }
+
+const uint8_t* SdlPlatform::GetKeyState() { return SDL_GetKeyState(nullptr); }
+
+uint8_t SdlPlatform::GetMouseState(int* x, int* y) { return SDL_GetMouseState(x, y); }
+
+void SdlPlatform::SwapBuffers() { SDL_GL_SwapBuffers(); }
+
+void SdlPlatform::SetCaption(const char* title) { SDL_WM_SetCaption(title, nullptr); }
+
+bool SdlPlatform::AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) {
+  return SDL_AddTimer(intervalMs, callback, param) != nullptr;
+}
+
+void SdlPlatform::Quit() {
+  SDL_Quit();
+  screen_ = Screen{};
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// The platform the real game runs on: a thin mapping of the platform
+// interface onto SDL 1.2's window, GL context, events, clock and timers.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace platform {
+
+class SdlPlatform : public Platform {
+ public:
+  int Init(uint32_t flags) override;
+  void SetGLAttributes(const GLAttributes& attributes) override;
+  Screen* SetVideoMode(int width, int height, int bitsPerPixel, uint32_t flags) override;
+  bool PollEvent(int* type) override;
+  uint32_t GetTicks() override;
+  const uint8_t* GetKeyState() override;
+  uint8_t GetMouseState(int* x, int* y) override;
+  void SwapBuffers() override;
+  void SetCaption(const char* title) override;
+  bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) override;
+  void Quit() override;
+
+ private:
+  GLAttributes attributes_;
+  bool haveAttributes_ = false;  // leave SDL's defaults alone until asked
+  Screen screen_;
+};
+
+}  // namespace platform

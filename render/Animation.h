@@ -1,0 +1,40 @@
+// Key-framed animation of a mesh's parts: the "V2GLANIM" reader, the pose of
+// a sequence at a given time, and the writing of that pose into a mesh.
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "math/vector.h"
+
+struct rMesh;
+
+struct AnimData {
+  Rotator Rotation;
+  Vector Location;
+};
+
+using AnimPose = std::unordered_map<std::string, AnimData>;
+
+class Animation {
+ public:
+  std::unordered_map<std::string, std::vector<float>> KeyTimes;
+  std::unordered_map<std::string, std::vector<float>> KeyEases;
+  std::unordered_map<std::string, std::vector<AnimPose>> Keys;
+  AnimPose Frame;
+  rMesh* AnimatedMesh = nullptr;
+
+  // Replaces the sequences with those of the file (searched in the animation
+  // folders). A file cut short throws std::runtime_error naming the file.
+  void Load(const std::string& fileName);
+  void Clear();
+  float LastTime(const std::string& sequence) const;
+  AnimPose FrameAnim(const std::string& sequence, float time) const;
+  void AnimateMesh();
+
+  static AnimData byBytes(const std::string& bytes);
+  static AnimData Anim(const Vector& location, const Rotator& rotation);
+  static AnimData Anim(float x, float y, float z, float pitch, float yaw, float roll);
+};

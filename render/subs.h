@@ -1,0 +1,43 @@
+// Module subs: the screen set-up and the 2D drawing of pictures, meters and
+// bitmap text on the virtual 640 x 480 screen, plus small helpers shared by
+// the loaders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "math/vector.h"
+#include "render/image.h"
+
+namespace platform { struct Screen; }
+
+namespace subs {
+
+inline const Color WhiteColor{1, 1, 1, 1};
+
+// Opens the window with its GL context, sets the permanent GL state, tells
+// the world manager the screen size and starts the one-second timer.
+// Throws std::runtime_error ("Couldn't initialize SDL", "Couldn't set GL mode").
+platform::Screen* SetGLScreen(int width, int height, int bitsPerPixel, uint32_t videoFlags,
+                              bool bAntiAlias);
+
+void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsigned mode = 0);
+void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale, float alpha,
+                  unsigned mode);
+void DrawImageA_C2(Image* image, float x, float y, float w, float h, float scale, float alpha,
+                   unsigned mode);
+void DrawChar(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a);
+void DrawChar(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a,
+              float scale);
+void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
+              float a, float spacing);
+void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
+              float a, float spacing, float scale);
+void DrawImage(Image* image, float x, float y, float, float);
+
+std::string NullCut(const std::string& text);
+// Truncates toward zero to four decimal places.
+float about(float v);
+void PlaySound(const std::string& name);
+
+}  // namespace subs

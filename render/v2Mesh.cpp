@@ -1,0 +1,4 @@
+// Reader of "V2GLMESH" mesh files (placeholder until the reader lands).
+#include "render/v2Mesh.h"
+
+void MeshFile::Load(const std::string&) {}

@@ -1,0 +1,107 @@
+// The entry: start-up in its fixed order, the event loop that runs one world
+// frame whenever the event queue is empty, and the error report.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "core/light.h"
+#include "core/mother.h"
+#include "core/registry.h"
+#include "core/files.h"
+#include "net/Udp.h"
+#include "render/subs.h"
+#include "shell/config.h"
+#include "shell/ini.h"
+#include "shell/test_.h"
+#include "shell/world.h"
+#include "stage/map.h"
+
+namespace test_ {
+
+std::unique_ptr<Tcp> udp;
+platform::Screen* Screen = nullptr;
+std::shared_ptr<stage> myStage;
+uint8_t bef[platform::kKeyCount] = {};
+Vector V{0, 1, 0};
+const std::string AviPrms[5] = {"Acceleration", "Weight", "Braking", "Handling", "Strength"};
+
+uint32_t Timer(uint32_t interval, void*) {
+  if (Actor::M) Actor::M->Timer1sec();
+  return interval;
+}
+
+std::string ConfigFileName(const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    std::string lower = args[0];
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find(".ini") != std::string::npos && files::Exists(args[0])) return args[0];
+  }
+  return "WR.ini";
+}
+
+void StartUp(const std::vector<std::string>& args) {
+  Mother* m = Actor::M;
+  std::string fileName = ConfigFileName(args);
+  config::Settings settings;
+  {
+    Ini ini(fileName);
+    settings = config::Read(ini, fileName);
+  }
+  Udp::port = settings.ReceivePort;
+  Udp::sport = settings.SendPort;
+  udp = std::make_unique<Tcp>();
+
+  uint32_t flags = static_cast<uint32_t>(settings.FullScreen) << 31;
+  Screen = subs::SetGLScreen(settings.Width, settings.Height, 16, flags, settings.AntiAlias != 0);
+
+  auto lamp = Spawn<light>(nullptr);
+  lamp->SetLight({0, 256, 0}, {1, 1, 1, 1}, 240);
+  m->TimeScale = 1.0f;
+  m->bFog = false;
+  auto level = Spawn<Level>(nullptr);
+  m->LevelActor = level;
+  level->Mesh("selback.msh");
+  m->FogColor = {0, 0, 0, 0};
+  m->BackGround(m->FogColor);
+  Spawn<map>(nullptr);
+  myStage = Spawn<stage>(nullptr);
+  m->SetTitle(world::GameTitle + " ver" + world::VersionID);
+  lamp->bHidden = false;
+  m->Mode = world::GAME_TITLE;
+  m->OnPostRender = PostRender;
+  m->OnKeyControl = KeyControl;
+}
+
+LoopEnd Loop() {
+  platform::Platform& os = platform::Get();
+  for (;;) {
+    int type = 0;
+    if (os.PollEvent(&type)) {
+      if (type == platform::kEventQuit) return LoopEnd::Quit;
+      continue;  // drain every pending event before the next frame
+    }
+    if (Actor::M->bQuit) return LoopEnd::Quit;
+    if (os.FramesExhausted()) return LoopEnd::Frames;
+    os.BeginFrame();
+    Actor::M->Tick();
+    CamFunc();
+  }
+}
+
+int Main(const std::vector<std::string>& args, LoopEnd* why) {
+  LoopEnd end = LoopEnd::Error;
+  try {
+    StartUp(args);
+    end = Loop();
+  } catch (const std::exception& e) {
+    std::printf("Error: %s\n", e.what());
+    std::fflush(stdout);
+  }
+  if (why) *why = end;
+  platform::Get().Quit();
+  return 1;
+}
+
+}  // namespace test_

@@ -1,0 +1,73 @@
+// Reading and parsing of the configuration file.
+#include "shell/ini.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "core/files.h"
+
+// Splits at CR, LF or CR LF; a non-empty remainder after the last ending is a line.
+static std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); i++) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+Ini::Ini(const std::string& fileName) {
+  if (!files::Exists(fileName)) {
+    std::string defaults;
+    if (!files::ReadWhole(DefaultIniFileName, &defaults))
+      throw std::runtime_error("cannot create " + fileName + ": " + DefaultIniFileName +
+                               " cannot be read");
+    if (!files::WriteWhole(fileName, defaults))
+      throw std::runtime_error("cannot write " + fileName);
+  }
+  std::string text;
+  if (!files::ReadWhole(fileName, &text)) throw std::runtime_error("cannot read " + fileName);
+  Parse(text);
+}
+
+void Ini::Parse(const std::string& text) {
+  std::string current;
+  for (const std::string& line : SplitLines(text)) {
+    if (!line.empty() && line.front() == '[' && line.rfind(']') == line.size() - 1) {
+      current.clear();
+      for (char c : line)
+        if (c != '[' && c != ']') current += c;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (line.empty() || eq == std::string::npos) continue;
+    size_t next = line.find('=', eq + 1);
+    std::string key = line.substr(0, eq);
+    std::string value = line.substr(eq + 1, next == std::string::npos ? std::string::npos : next - eq - 1);
+    Sections[current][key] = value;
+  }
+}
+
+void Ini::Show() const {
+  for (const auto& [name, pairs] : Sections) {
+    std::fputs("[", stdout);
+    std::fwrite(name.data(), 1, name.size(), stdout);
+    std::fputs("]\n", stdout);
+    for (const auto& [key, value] : pairs) {
+      std::fputs("\t", stdout);
+      std::fwrite(key.data(), 1, key.size(), stdout);
+      std::fputs(" = ", stdout);
+      std::fwrite(value.data(), 1, value.size(), stdout);
+      std::fputs("\n", stdout);
+    }
+  }
+}

@@ -1,0 +1,27 @@
+// Ini: a small text configuration file of named sections of key/value pairs,
+// kept in memory as the bytes the file holds (nothing is trimmed or folded).
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+class Ini {
+ public:
+  using Section = std::unordered_map<std::string, std::string>;
+  static constexpr const char* DefaultIniFileName = "default.ini";
+
+  // Loads the file, first copying "default.ini" to it when it does not exist.
+  // Throws std::runtime_error naming the file when it cannot be made or read.
+  explicit Ini(const std::string& fileName);
+  virtual ~Ini() = default;
+
+  // Parses configuration text into Sections (used by the constructor).
+  void Parse(const std::string& text);
+  // Writes every section and pair to standard output.
+  virtual void Show() const;
+
+  std::unordered_map<std::string, Section> Sections;
+
+ protected:
+  Ini() = default;
+};

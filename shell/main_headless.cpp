@@ -1,0 +1,124 @@
+// wobble-racer-headless: the game's own start-up and frames on an off-screen
+// GL context, with a scripted clock and keys, for tests and screenshots.
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/actor.h"
+#include "core/files.h"
+#include "core/mother.h"
+#include "math/vector.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/key_script.h"
+#include "shell/config.h"
+#include "shell/test_.h"
+
+namespace {
+
+struct Options {
+  int64_t frames = -1;
+  uint32_t stepMs = 16;
+  bool seeded = false;
+  uint32_t seed = 0;
+  std::string keysFile;
+  std::set<int64_t> shotAt;
+  int width = 0, height = 0;
+  std::vector<std::string> gameArgs;
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+  std::fprintf(stderr,
+               "wobble-racer-headless: %s\n"
+               "usage: wobble-racer-headless [--frames N] [--step-ms MS] [--seed S] [--keys FILE]\n"
+               "                             [--shot-at F[,F...]] [--size WxH] [CONFIG.ini]\n",
+               why.c_str());
+  std::exit(2);
+}
+
+uint32_t Unsigned(const std::string& option, const std::string& text) {
+  uint32_t v;
+  if (!config::ParseUnsigned(text, &v)) Usage(option + " wants a whole number, not \"" + text + "\"");
+  return v;
+}
+
+Options Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; i++) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(arg + " wants a value");
+      return argv[++i];
+    };
+    if (arg == "--frames") {
+      o.frames = Unsigned(arg, value());
+    } else if (arg == "--step-ms") {
+      o.stepMs = Unsigned(arg, value());
+    } else if (arg == "--seed") {
+      o.seed = Unsigned(arg, value());
+      o.seeded = true;
+    } else if (arg == "--keys") {
+      o.keysFile = value();
+    } else if (arg == "--shot-at") {
+      std::string list = value();
+      size_t start = 0;
+      while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        o.shotAt.insert(Unsigned(arg, list.substr(start, comma - start)));
+        start = comma + 1;
+      }
+    } else if (arg == "--size") {
+      std::string size = value();
+      size_t x = size.find('x');
+      if (x == std::string::npos) Usage("--size wants WxH");
+      o.width = static_cast<int>(Unsigned(arg, size.substr(0, x)));
+      o.height = static_cast<int>(Unsigned(arg, size.substr(x + 1)));
+      if (o.width <= 0 || o.height <= 0 || o.width > 8192 || o.height > 8192) Usage("--size out of range");
+    } else if (arg.rfind("--", 0) == 0) {
+      Usage("unknown option " + arg);
+    } else {
+      o.gameArgs.push_back(arg);
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options = Parse(argc, argv);
+  // A headless run never needs a sound device; the mixer still runs for real.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  platform::HeadlessPlatform headless(options.stepMs);
+  if (options.width > 0) headless.SetSize(options.width, options.height);
+  headless.SetFrameLimit(options.frames);
+  if (!options.keysFile.empty()) {
+    std::string text, error;
+    std::vector<platform::KeyEvent> events;
+    if (!files::ReadWhole(options.keysFile, &text)) Usage("cannot read " + options.keysFile);
+    if (!platform::ParseKeyScript(text, &events, &error)) Usage(options.keysFile + ": " + error);
+    headless.SetScript(std::move(events));
+  }
+  headless.SetFrameHook([&options](int64_t frame) {
+    if (options.shotAt.count(frame)) Actor::M->SShot();
+  });
+  platform::Set(&headless);
+
+  if (options.seeded)
+    vector::Seed(options.seed);
+  else
+    vector::SeedFromClock();
+  mother::Create();
+
+  test_::LoopEnd end;
+  int status = test_::Main(options.gameArgs, &end);
+  std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu}\n",
+              static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size());
+  std::fflush(stdout);
+  mother::Release();
+  platform::Set(nullptr);
+  return end == test_::LoopEnd::Frames ? 0 : status;
+}

@@ -1,0 +1,29 @@
+// The world's fixed settings: gravity, the virtual 2D screen, the resource
+// folders, the unlock marker files and the five game modes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace world {
+
+constexpr float Gravity = 800.0f;
+constexpr float BaseX = 640.0f;
+constexpr float BaseY = 480.0f;
+inline const std::string GameTitle = "Wobble Racer";
+inline const std::string VersionID = "1.00";
+
+inline const std::vector<std::string> MeshDir = {"mesh"};
+inline const std::vector<std::string> ImageDir = {"hud", "image", "tex"};
+inline const std::vector<std::string> FontDir = {"font"};
+inline const std::vector<std::string> AnimDir = {"Anim"};
+inline const std::vector<std::string> SoundDir = {"sound"};
+inline const std::vector<std::string> StageDir = {"stage"};
+
+constexpr int GAME_PLAY = 0;
+constexpr int GAME_TITLE = 1;
+constexpr int GAME_SELECT = 2;
+constexpr int GAME_NET = 3;
+constexpr int GAME_END = 4;
+
+}  // namespace world
