@@ -11,3 +11,7 @@ AnimData Animation::Anim(const Vector& location, const Rotator& rotation) { retu
 AnimData Animation::Anim(float x, float y, float z, float pitch, float yaw, float roll) {
   return {{pitch, yaw, roll}, {x, y, z}};
 }
+
+std::string EncodeAnimFile(const std::vector<std::string>&, const std::vector<AnimSequenceRecord>&) {
+  return {};
+}

@@ -38,3 +38,16 @@ class Animation {
   static AnimData Anim(const Vector& location, const Rotator& rotation);
   static AnimData Anim(float x, float y, float z, float pitch, float yaw, float roll);
 };
+
+// Writing animation files (the data baker uses it).
+struct AnimKeyRecord {
+  float Time = 0;
+  float Ease = 0;
+  std::vector<AnimData> Poses;  // one per part name, in the order of the part names
+};
+struct AnimSequenceRecord {
+  std::string Name;
+  std::vector<AnimKeyRecord> Keys;
+};
+std::string EncodeAnimFile(const std::vector<std::string>& partNames,
+                           const std::vector<AnimSequenceRecord>& sequences);

@@ -2,3 +2,7 @@
 #include "render/v2Mesh.h"
 
 void MeshFile::Load(const std::string&) {}
+
+std::string EncodeMeshFile(const std::vector<NamedMaterial>&, const std::vector<NamedObject>&) {
+  return {};
+}

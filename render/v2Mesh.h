@@ -36,3 +36,16 @@ class MeshFile {
   // empty; a file cut short throws std::runtime_error naming the file.
   void Load(const std::string& fileName);
 };
+
+// Writing mesh files (the data baker uses it): records in the order given,
+// text blocks laid out so that the reader above gets the names back.
+struct NamedMaterial {
+  std::string Name;
+  Material M;
+};
+struct NamedObject {
+  std::string Name;
+  MeshObject O;  // Location, Vertices, TexCoords, ParentName, MaterialName are written
+};
+std::string EncodeMeshFile(const std::vector<NamedMaterial>& materials,
+                           const std::vector<NamedObject>& objects);

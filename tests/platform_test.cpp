@@ -175,6 +175,25 @@ TEST(HeadlessFrames, ScriptedKeysLandInTheFrameTheyName) {
   EXPECT_EQ(p.GetKeyState()[276], 1);
 }
 
+TEST(HeadlessFrames, EventsOfOneFrameApplyInScriptOrder) {
+  // Frames listed backwards, each toggling its own key a few times; the
+  // last word for even frames is "down". Long enough that an unstable
+  // sort by frame would shuffle the toggles.
+  std::string text;
+  for (int f = 9; f >= 0; --f) {
+    const std::string line = std::to_string(f) + " ";
+    const std::string key(1, static_cast<char>('a' + f));
+    for (int i = 0; i < 3; ++i) text += line + "down " + key + "\n" + line + "up " + key + "\n";
+    if (f % 2 == 0) text += line + "down " + key + "\n";
+  }
+  HeadlessPlatform p;
+  p.SetScript(Script(text.c_str()));
+  for (int f = 0; f < 10; ++f) {
+    p.BeginFrame();
+    EXPECT_EQ(p.GetKeyState()['a' + f], f % 2 == 0 ? 1 : 0) << f;
+  }
+}
+
 TEST(HeadlessFrames, FrameHookSeesEachFrameNumberWithItsKeys) {
   HeadlessPlatform p;
   p.SetScript(Script("1 down space\n2 up space\n"));

@@ -1,34 +1,59 @@
 // wobble-bake: writes the game's working directory, every data file the game
 // loads, from code. Usage: wobble-bake OUTPUT_DIR
 #include <cstdio>
+#include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "core/files.h"
+#include "tools/baker/baker.h"
 
-static bool WriteDefaultIni(const std::string& dir) {
-  const std::string text =
-      "[Global]\r\n"
-      "Width=640\r\n"
-      "Height=480\r\n"
-      "FullScreen=0\r\n"
-      "AntiAlias=0\r\n"
-      "ReceivePort=8228\r\n"
-      "SendPort=8228\r\n";
-  return files::WriteWhole(dir + "/default.ini", text);
+namespace bake {
+
+void Out::Write(const std::string& relativePath, const std::string& bytes) const {
+  std::string path = dir_;
+  size_t start = 0;
+  for (size_t slash; (slash = relativePath.find('/', start)) != std::string::npos; start = slash + 1)
+    files::EnsureDirectory(dir_ + "/" + relativePath.substr(0, slash));
+  path += "/" + relativePath;
+  if (!files::WriteWhole(path, bytes)) throw std::runtime_error("cannot write " + path);
 }
+
+void DefaultIni(const Out& out) {
+  out.Write("default.ini",
+            "[Global]\r\n"
+            "Width=640\r\n"
+            "Height=480\r\n"
+            "FullScreen=0\r\n"
+            "AntiAlias=0\r\n"
+            "ReceivePort=8228\r\n"
+            "SendPort=8228\r\n");
+}
+
+}  // namespace bake
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: wobble-bake OUTPUT_DIR\n");
     return 2;
   }
-  std::string dir = argv[1];
-  if (!files::EnsureDirectory(dir)) {
-    std::fprintf(stderr, "wobble-bake: cannot make %s\n", dir.c_str());
+  bake::Out out(argv[1]);
+  if (!files::EnsureDirectory(out.Dir())) {
+    std::fprintf(stderr, "wobble-bake: cannot make %s\n", out.Dir().c_str());
     return 1;
   }
-  if (!WriteDefaultIni(dir)) {
-    std::fprintf(stderr, "wobble-bake: cannot write into %s\n", dir.c_str());
+  try {
+    bake::DefaultIni(out);
+    bake::Pictures(out);
+    bake::Font(out);
+    bake::Sounds(out);
+    bake::Music(out);
+    bake::Vehicles(out);
+    bake::Props(out);
+    bake::Scenery(out);
+    bake::Stages(out);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "wobble-bake: %s\n", e.what());
     return 1;
   }
   return 0;
