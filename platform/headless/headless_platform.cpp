@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <utility>
 
+// OSMesa never frees some of its own bookkeeping (a little at start-up and
+// a buffer record per context made current), so leak-checking builds are
+// told to look past allocations made inside it. Without LeakSanitizer this
+// is an unused function.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+
 namespace platform {
 
 HeadlessPlatform::HeadlessPlatform(uint32_t stepMs) : stepMs_(stepMs) {}

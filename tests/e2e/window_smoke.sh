@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The real game in a real window: it opens with its caption, Escape on the
+# title quits with status 1, and a broken configuration is reported.
+# Arguments: GAME HEADLESS GAME_DIR. Needs DISPLAY (scripts/test.sh starts Xvfb).
+set -u
+game="$1"
+gamedir="$3"
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
+command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
+work="$(mktemp -d)"
+pid=""
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
+
+mkdir -p "$work/run"
+cp "$gamedir/default.ini" "$work/run/"
+(cd "$work/run" && exec timeout -s KILL 60 "$game" >"$work/out" 2>&1) &
+pid=$!
+wid="$(timeout 30 xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
+[ -n "$wid" ] || fail "no window with the game's caption"
+xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
+sleep 0.5
+xdotool keydown Escape
+sleep 0.3
+xdotool keyup Escape 2>/dev/null
+wait $pid
+status=$?
+pid=""
+[ "$status" -eq 1 ] || fail "Escape on the title exited $status, not 1"
+
+mkdir -p "$work/blank"
+printf '[Global]\r\nWidth = 640\r\nHeight=480\r\nFullScreen=0\r\nAntiAlias=0\r\nReceivePort=8228\r\nSendPort=8228\r\n' > "$work/blank/WR.ini"
+out="$(cd "$work/blank" && timeout -s KILL 30 "$game")"
+status=$?
+[ "$status" -eq 1 ] || fail "a configuration with blanks exited $status"
+echo "$out" | grep -q '^Error: ' || fail "no Error line: $out"
+echo "ok"
