@@ -43,6 +43,13 @@ Rotator Vector::toRot() const {
   double m20 = 2 * (qx * qz - w * qy);
   double m21 = 2 * (qy * qz + w * qx);
   double m22 = 1 - 2 * (qx * qx + qy * qy);
+  // Entries that are zero in exact arithmetic come out as tiny values of either
+  // sign; a negative one would turn atan2 by half a turn (+X would give pitch
+  // and roll 32768 instead of 0), so rounding noise is taken as zero.
+  auto clean = [](double& m) {
+    if (std::fabs(m) < 1e-12) m = 0.0;
+  };
+  clean(m00); clean(m01); clean(m10); clean(m11); clean(m20); clean(m21); clean(m22);
   double yaw = -std::asin(std::fmax(-1.0, std::fmin(1.0, m20)));
   double pitch, roll;
   if (std::cos(yaw) != 0) {

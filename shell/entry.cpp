@@ -36,7 +36,7 @@ std::string ConfigFileName(const std::vector<std::string>& args) {
     std::string lower = args[0];
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.find(".ini") != std::string::npos && files::Exists(args[0])) return args[0];
+    if (lower.find(".ini") != std::string::npos && files::IsRegularFile(args[0])) return args[0];
   }
   return "WR.ini";
 }
@@ -90,10 +90,11 @@ LoopEnd Loop() {
   }
 }
 
-int Main(const std::vector<std::string>& args, LoopEnd* why) {
+int Main(const std::vector<std::string>& args, LoopEnd* why, const std::function<void()>& afterStartUp) {
   LoopEnd end = LoopEnd::Error;
   try {
     StartUp(args);
+    if (afterStartUp) afterStartUp();
     end = Loop();
   } catch (const std::exception& e) {
     std::printf("Error: %s\n", e.what());

@@ -13,6 +13,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "shell/config.h"
+#include "shell/preview.h"
 #include "shell/test_.h"
 
 namespace {
@@ -25,6 +26,7 @@ struct Options {
   std::string keysFile;
   std::set<int64_t> shotAt;
   int width = 0, height = 0;
+  preview::Request view;
   std::vector<std::string> gameArgs;
 };
 
@@ -32,7 +34,9 @@ struct Options {
   std::fprintf(stderr,
                "wobble-racer-headless: %s\n"
                "usage: wobble-racer-headless [--frames N] [--step-ms MS] [--seed S] [--keys FILE]\n"
-               "                             [--shot-at F[,F...]] [--size WxH] [CONFIG.ini]\n",
+               "                             [--shot-at F[,F...]] [--size WxH]\n"
+               "                             [--view-mesh NAME [--anim FILE --seq NAME]]\n"
+               "                             [--view-image NAME] [--view-text TEXT] [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
 }
@@ -76,6 +80,17 @@ Options Parse(int argc, char** argv) {
       o.width = static_cast<int>(Unsigned(arg, size.substr(0, x)));
       o.height = static_cast<int>(Unsigned(arg, size.substr(x + 1)));
       if (o.width <= 0 || o.height <= 0 || o.width > 8192 || o.height > 8192) Usage("--size out of range");
+    } else if (arg == "--view-mesh") {
+      o.view.Mesh = value();
+    } else if (arg == "--anim") {
+      o.view.AnimFile = value();
+    } else if (arg == "--seq") {
+      o.view.Sequence = value();
+    } else if (arg == "--view-image") {
+      o.view.Image = value();
+    } else if (arg == "--view-text") {
+      o.view.Text = value();
+      o.view.bText = true;
     } else if (arg.rfind("--", 0) == 0) {
       Usage("unknown option " + arg);
     } else {
@@ -114,7 +129,9 @@ int main(int argc, char** argv) {
   mother::Create();
 
   test_::LoopEnd end;
-  int status = test_::Main(options.gameArgs, &end);
+  int status = test_::Main(options.gameArgs, &end, [&options] {
+    if (options.view.Any()) preview::Start(options.view);
+  });
   std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu}\n",
               static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size());
   std::fflush(stdout);

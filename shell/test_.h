@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ LoopEnd Loop();
 // The whole program after the world manager exists: start-up, loop, shutdown.
 // Reports an error that reaches the top as "Error: ..." on standard output.
 // Returns the exit status (1, also on a normal quit).
-int Main(const std::vector<std::string>& args, LoopEnd* why = nullptr);
+// afterStartUp, when given, runs between the start-up and the loop.
+int Main(const std::vector<std::string>& args, LoopEnd* why = nullptr,
+         const std::function<void()>& afterStartUp = nullptr);
 
 uint32_t Timer(uint32_t interval, void* param);
 void KeyControl(const uint8_t* keys, float dt);

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The art gallery: builds and bakes, then previews every mesh (turning, with
+# the vehicles' "Run" sequence), every picture and the font through the
+# headless runner, and lays the screenshots side by side on contact sheets:
+# build/gallery/meshes.bmp, pictures.bmp and font.bmp.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(bash "$root/scripts/setup.sh" | tail -n 1)"
+out="$build/gallery"
+rm -rf "$out" && mkdir -p "$out"
+cd "$build/game"
+export SDL_AUDIODRIVER=dummy
+
+shoot() {  # NAME ARGS... : one preview screenshot into $out/NAME.bmp
+  local name="$1"; shift
+  rm -rf ss
+  "$build/wobble-racer-headless" --frames 41 --shot-at 40 --seed 1 --size 320x240 "$@" >/dev/null
+  mv ss/shot0001.bmp "$out/$name.bmp"
+}
+
+anim_of() {
+  case "$1" in
+    unit.msh) echo unit.va ;; unit2.msh) echo unit2.va ;; unit4.msh) echo unit3.va ;;
+    unit5.msh|unit6.msh) echo unit4.va ;; *) echo "" ;;
+  esac
+}
+
+meshes=()
+for f in mesh/*.msh; do
+  name="$(basename "$f")"
+  anim="$(anim_of "$name")"
+  if [ -n "$anim" ]; then shoot "$name" --view-mesh "$name" --anim "$anim" --seq Run
+  else shoot "$name" --view-mesh "$name"; fi
+  meshes+=("$name=$out/$name.bmp")
+done
+pictures=()
+for f in hud/*.bmp image/*.bmp tex/*.bmp; do
+  [ -f "$f" ] || continue
+  name="$(basename "$f")"
+  shoot "$name" --view-image "$name"
+  pictures+=("$name=$out/$name.bmp")
+done
+shoot font --view-text "Wobble Racer 0123456789 !?" --size 640x480
+rm -rf ss
+
+"$build/wobble-gallery" font/Fro_32.bmp "$out/meshes.bmp" 5 "${meshes[@]}"
+"$build/wobble-gallery" font/Fro_32.bmp "$out/pictures.bmp" 5 "${pictures[@]}"
+"$build/wobble-gallery" font/Fro_32.bmp "$out/font.bmp" 1 "font=$out/font.bmp"
+echo "gallery: $out/meshes.bmp $out/pictures.bmp $out/font.bmp"
