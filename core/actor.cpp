@@ -10,6 +10,7 @@
 
 #include "core/mother.h"
 #include "core/registry.h"
+#include "core/sound_position.h"
 #include "render/rMesh.h"
 #include "shell/world.h"
 
@@ -20,15 +21,8 @@ void Actor::PlaySound(const std::string& name, int channel) {
 void Actor::PlaySound(const std::string& name) {
   int channel = M->PlaySound(mother::LoadSound(name));
   if (channel < 0) return;
-  Vector view = (mother::CamLook - mother::CamPos).unit();
-  Vector toActor = (Location - mother::CamPos).unit();
-  float d = vector::Dot(view, toActor);
-  d = std::fmax(-1.0f, std::fmin(1.0f, d));
-  float distance = (mother::CamPos - Location).vsize();
-  if (distance > 16384) distance = 16384;
-  int angle = static_cast<int>(std::acos(d) * 180.0 / M_PI);
-  int level = static_cast<int>(distance * 255 / 16384);
-  Mix_SetPosition(channel, static_cast<Sint16>(angle), static_cast<Uint8>(level));
+  SoundPosition p = sound::FromCamera(mother::CamPos, mother::CamLook, Location);
+  Mix_SetPosition(channel, static_cast<Sint16>(p.Angle), static_cast<Uint8>(p.Level));
 }
 
 void Actor::DP() { DrawScale = {1, 1, 1}; }
@@ -195,7 +189,7 @@ void Actor::Draw() {
   if (!bFaceCamera) {
     // Meshes are shared: this actor's pose is written just before its own draw.
     if (bHasAnim) {
-      Anim.Frame = Anim.FrameAnim(CurrentAnim, AnimTime);
+      Anim.FrameAnim(CurrentAnim, AnimTime, &Anim.Frame);
       Anim.AnimateMesh();
     }
     DrawMesh(LoadedMesh, Location, Rotation, DrawScale, Alpha);

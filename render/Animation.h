@@ -32,6 +32,9 @@ class Animation {
   void Clear();
   float LastTime(const std::string& sequence) const;
   AnimPose FrameAnim(const std::string& sequence, float time) const;
+  // The same pose written into *out, reusing its entries (no allocation once
+  // the parts are known): the form for the per-frame path.
+  void FrameAnim(const std::string& sequence, float time, AnimPose* out) const;
   void AnimateMesh();
 
   static AnimData byBytes(const std::string& bytes);

@@ -1,13 +1,192 @@
-// 2D drawing (placeholder until the drawer lands).
+// 2D drawing: pictures, meter parts and bitmap text as single textured quads
+// on the virtual 640 x 480 screen (origin at the centre, y down), plus the
+// hud actor's picture. Every call sets the blend, texture and material state
+// it needs and leaves it behind for the next.
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "core/actor.h"
+#include "core/mother.h"
 #include "render/subs.h"
+#include "shell/world.h"
 
 namespace subs {
-void DrawImageA(Image*, float, float, float, float, unsigned) {}
-void DrawImageA_C(Image*, float, float, float, float, float, float, unsigned) {}
-void DrawImageA_C2(Image*, float, float, float, float, float, float, unsigned) {}
-void DrawChar(Image*, unsigned char, float, float, float, float, float, float) {}
-void DrawChar(Image*, unsigned char, float, float, float, float, float, float, float) {}
-void DrawText(Image*, const std::string&, float, float, float, float, float, float, float) {}
-void DrawText(Image*, const std::string&, float, float, float, float, float, float, float, float) {}
-void DrawImage(Image*, float, float, float, float) {}
+
+namespace {
+
+constexpr float kBaseX = world::BaseX;
+constexpr float kBaseY = world::BaseY;
+
+// Virtual screen units to normalised device coordinates.
+float NdcX(float x) { return x * 2 / kBaseX; }
+float NdcY(float y) { return -y * 2 / kBaseY; }
+
+// Something that was loaded: a size and a texture name of its own. A
+// missing picture (null) draws nothing.
+bool Drawable(const Image* image) {
+  return image && image->Width > 0 && image->Height > 0 && image->TexSlot < TexNames.size();
+}
+
+void SetBlend(unsigned mode) {
+  switch (mode) {
+    case 1:
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      break;
+    case 2:
+      glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ZERO);
+      break;
+    case 4:
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      // Once on, the alpha test stays on for everything drawn later.
+      glAlphaFunc(GL_GREATER, 0);
+      glEnable(GL_ALPHA_TEST);
+      break;
+    default:  // 0 and 3; callers pass nothing above 4
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+  }
+}
+
+// The texture bound and the lit colour of the quad: lighting stays on in 2D,
+// so the colour goes in as ambient, diffuse, emission and specular.
+void Prepare(const Image* image, float r, float g, float b, float a) {
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, TexNames[image->TexSlot]);
+  const GLfloat colour[4] = {r, g, b, a};
+  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, colour);
+  glMaterialfv(GL_FRONT, GL_EMISSION, colour);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, colour);
+}
+
+// A quad from (left, bottom) to (right, top) in device coordinates showing
+// the texture from (u0, v0) to (u1, v1); bottom-left, top-left, top-right,
+// bottom-right.
+void Quad(float left, float bottom, float right, float top, float u0, float v0, float u1,
+          float v1) {
+  glBegin(GL_QUADS);
+  glTexCoord2f(u0, v0);
+  glVertex2f(left, bottom);
+  glTexCoord2f(u0, v1);
+  glVertex2f(left, top);
+  glTexCoord2f(u1, v1);
+  glVertex2f(right, top);
+  glTexCoord2f(u1, v0);
+  glVertex2f(right, bottom);
+  glEnd();
+}
+
+// The edges of a whole picture centred at virtual (x, y).
+struct Edges {
+  float left, bottom, right, top;
+};
+
+Edges PictureEdges(const Image* image, float x, float y, float scale) {
+  float hw = static_cast<float>(image->Width) / kBaseX * scale;
+  float hh = static_cast<float>(image->Height) / kBaseY * scale;
+  float cx = NdcX(x), cy = NdcY(y);
+  return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+
+}  // namespace
+
+void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsigned mode) {
+  if (!Drawable(image)) return;
+  SetBlend(mode);
+  Prepare(image, 1, 1, 1, alpha);
+  Edges e = PictureEdges(image, x, y, scale);
+  Quad(e.left, e.bottom, e.right, e.top, 0, 0, 1, 1);
+}
+
+void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale, float,
+                  unsigned mode) {
+  if (!Drawable(image)) return;
+  SetBlend(mode);
+  Prepare(image, WhiteColor.R, WhiteColor.G, WhiteColor.B, WhiteColor.A);
+  // The lower-left w x h pixels, where they sit in the whole picture.
+  Edges e = PictureEdges(image, x, y, scale);
+  float right = e.left + w * scale * 2 / kBaseX;
+  float top = e.bottom + h * scale * 2 / kBaseY;
+  Quad(e.left, e.bottom, right, top, 0, 0, w / static_cast<float>(image->Width),
+       h / static_cast<float>(image->Height));
+}
+
+void DrawImageA_C2(Image* image, float x, float y, float w, float h, float scale, float,
+                   unsigned mode) {
+  if (!Drawable(image)) return;
+  SetBlend(mode);
+  Prepare(image, WhiteColor.R, WhiteColor.G, WhiteColor.B, WhiteColor.A);
+  // All but the left w columns and bottom h rows, where they sit.
+  Edges e = PictureEdges(image, x, y, scale);
+  float left = e.left + w * scale * 2 / kBaseX;
+  float bottom = e.bottom + h * scale * 2 / kBaseY;
+  Quad(left, bottom, e.right, e.top, w / static_cast<float>(image->Width),
+       h / static_cast<float>(image->Height), 1, 1);
+}
+
+namespace {
+
+// One glyph cell with its top-left corner at virtual (x, y), scaled by
+// (sx, sy). The 16 x 16 grid is measured in the sheet's width on both axes.
+void Glyph(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a,
+           float sx, float sy) {
+  // A picture loaded as a plain image has no cell size: nothing to draw.
+  if (!Drawable(font) || !std::isfinite(font->CharSize)) return;
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  Prepare(font, r, g, b, a);
+  glDisable(GL_DEPTH_TEST);
+
+  float column = static_cast<float>(c % 16), row = static_cast<float>(c / 16);
+  float width = static_cast<float>(font->Width);
+  float k = 16 * font->CharSize / width;
+  float d = k / 16;
+  float u0 = column * d;
+  float v0 = 1 - (row + 1) * d;
+
+  float cellW = font->CharSize * sx;
+  float cellH = font->CharSize * static_cast<float>(font->Height) / width * sy;
+  Quad(NdcX(x), NdcY(y + cellH), NdcX(x + cellW), NdcY(y), u0, v0, u0 + d, v0 + d);
+}
+
+}  // namespace
+
+void DrawChar(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a) {
+  Glyph(font, c, x, y, r, g, b, a, Actor::M->ScreenScaleX, Actor::M->ScreenScaleY);
+}
+
+void DrawChar(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a,
+              float scale) {
+  Glyph(font, c, x, y, r, g, b, a, scale, scale);
+}
+
+// Every byte is drawn, spaces and zero bytes too; nothing wraps.
+void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
+              float a, float spacing) {
+  if (!font) return;
+  for (size_t i = 0; i < text.size(); i++)
+    DrawChar(font, static_cast<unsigned char>(text[i]),
+             x + static_cast<float>(i) * font->CharSize * spacing, y, r, g, b, a);
+}
+
+void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
+              float a, float spacing, float scale) {
+  if (!font) return;
+  for (size_t i = 0; i < text.size(); i++)
+    DrawChar(font, static_cast<unsigned char>(text[i]),
+             x + static_cast<float>(i) * font->CharSize * spacing * scale, y, r, g, b, a, scale);
+}
+
+// The hud picture: placed in device coordinates scaled by the screen, both
+// half extents measured against 640 and the horizontal scale.
+void DrawImage(Image* image, float x, float y, float, float) {
+  if (!Drawable(image)) return;
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  Prepare(image, WhiteColor.R, WhiteColor.G, WhiteColor.B, WhiteColor.A);
+  float sx = Actor::M->ScreenScaleX, sy = Actor::M->ScreenScaleY;
+  float cx = x * sx, cy = y * sy;
+  float hw = static_cast<float>(image->Width) / kBaseX * sx;
+  float hh = static_cast<float>(image->Height) / kBaseX * sx;
+  Quad(cx - hw, cy - hh, cx + hw, cy + hh, 0, 0, 1, 1);
+}
+
 }  // namespace subs
