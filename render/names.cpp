@@ -11,6 +11,10 @@ std::string NullCut(const std::string& text) {
   return zero == std::string::npos ? text : text.substr(0, zero);
 }
 
-float about(float v) { return static_cast<float>(static_cast<int64_t>(v * 10000.0f)) / 10000.0f; }
+float about(float v) {
+  // Values too large to carry four decimals (and NaN) are already as exact as they get.
+  if (!(std::fabs(v) < 1e14f)) return v;
+  return static_cast<float>(static_cast<int64_t>(static_cast<double>(v) * 10000.0) / 10000.0);
+}
 
 }  // namespace subs
