@@ -100,11 +100,11 @@ void Mother::Tick() {
 
   // 1. Clock.
   if (!bClockStarted) {
-    LastTicks = static_cast<float>(os.GetTicks());
+    LastTicks = os.GetTicks();
     bClockStarted = true;
   }
-  float now = static_cast<float>(os.GetTicks());
-  float elapsed = (now - LastTicks) / 1000.0f;
+  double now = os.GetTicks();
+  float elapsed = static_cast<float>((now - LastTicks) / 1000.0);
   float dt = TimeScale * elapsed;
   if (dt > 0.1f) dt = TimeScale * 0.1f;
   LastTicks = now;

@@ -53,7 +53,7 @@ class Mother {
   std::atomic<int> FrameCount{0};
 
   float TimeScale = 0;
-  float LastTicks = 0;
+  double LastTicks = 0;  // double: a float stops holding every millisecond after a few hours
   float GameTime = 0;
   float CamShakeAmount = 0;
   double MusicLoopEnd = 0, MusicLoopStart = 0, MusicTime = 0;

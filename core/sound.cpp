@@ -2,7 +2,8 @@
 // loop points.
 #include <SDL/SDL_mixer.h>
 
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 
 #include "core/actor.h"
 #include "core/files.h"
@@ -55,6 +56,19 @@ static std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The leading decimal number of a line ("12.5", " 60 s"); a line that does
+// not start with one, or a number too big to be a time, counts as 0. Read
+// the same whatever the C locale says a decimal point is.
+static double LeadingSeconds(const std::string& line) {
+  const char* p = line.data();
+  const char* end = p + line.size();
+  while (p < end && (*p == ' ' || *p == '\t')) p++;
+  if (p < end && *p == '+') p++;
+  double value = 0;
+  if (std::from_chars(p, end, value).ec != std::errc()) return 0;
+  return std::isfinite(value) ? value : 0;
+}
+
 void Mother::PlayMusic(const std::string& fileName) {
   if (!files::Exists(fileName)) return;
   if (Music) {
@@ -68,10 +82,12 @@ void Mother::PlayMusic(const std::string& fileName) {
   if (files::Exists(loopFile) && files::ReadWhole(loopFile, &text)) {
     std::vector<std::string> lines = Lines(text);
     if (lines.size() >= 2) {
-      // A leading decimal number; anything unreadable counts as 0.
-      MusicLoopStart = std::strtod(lines[0].c_str(), nullptr);
-      MusicLoopEnd = std::strtod(lines[1].c_str(), nullptr);
+      MusicLoopStart = LeadingSeconds(lines[0]);
+      MusicLoopEnd = LeadingSeconds(lines[1]);
     }
+    // A loop that ends before it starts (or at once) would send the track
+    // back to its start on every frame: such a file means no loop at all.
+    if (MusicLoopStart < 0 || MusicLoopEnd <= MusicLoopStart) MusicLoopStart = MusicLoopEnd = 0;
   }
   MusicTime = 0;
   Music = Mix_LoadMUS(files::GamePath(fileName).c_str());
