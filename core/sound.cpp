@@ -7,6 +7,7 @@
 
 #include "core/actor.h"
 #include "core/files.h"
+#include "core/lines.h"
 #include "core/mother.h"
 #include "render/subs.h"
 
@@ -39,22 +40,6 @@ static std::string LoopFileName(const std::string& file) {
   return file.substr(0, dot) + ".vlp";
 }
 
-static std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); i++) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 // The leading decimal number of a line ("12.5", " 60 s"); a line that does
 // not start with one, or a number too big to be a time, counts as 0. Read
@@ -80,7 +65,7 @@ void Mother::PlayMusic(const std::string& fileName) {
   std::string text;
   std::string loopFile = LoopFileName(fileName);
   if (files::Exists(loopFile) && files::ReadWhole(loopFile, &text)) {
-    std::vector<std::string> lines = Lines(text);
+    std::vector<std::string> lines = text::SplitLines(text);
     if (lines.size() >= 2) {
       MusicLoopStart = LeadingSeconds(lines[0]);
       MusicLoopEnd = LeadingSeconds(lines[1]);

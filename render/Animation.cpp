@@ -3,6 +3,7 @@
 // shorter way round for rotations), writing that pose into the mesh's parts,
 // and writing animation files for the data baker.
 #include "render/Animation.h"
+#include "core/lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,23 +69,6 @@ class AnimReader {
   size_t pos_ = kMagicSize;
 };
 
-// Lines end at CR, LF or CR LF; an empty remainder after the last break is no line.
-std::vector<std::string> SplitLines(const std::string& block) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < block.size(); i++) {
-    char c = block[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < block.size() && block[i + 1] == '\n') i++;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 // One rotation component the shorter way round, not wrapped back into a turn.
 float TurnBetween(float p, float n, float s) {
@@ -135,8 +119,8 @@ void Animation::Load(const std::string& fileName) {
   AnimReader in(bytes, path);
   uint32_t seqBytes = in.U32();
   uint32_t partBytes = in.U32();
-  std::vector<std::string> sequences = SplitLines(in.Bytes(seqBytes));
-  std::vector<std::string> parts = SplitLines(in.Bytes(partBytes));
+  std::vector<std::string> sequences = text::SplitLines(in.Bytes(seqBytes));
+  std::vector<std::string> parts = text::SplitLines(in.Bytes(partBytes));
   const uint64_t keySize = 8 + kPoseSize * static_cast<uint64_t>(parts.size());
 
   // Filled aside and moved in at the end, so a broken file leaves the record empty.

@@ -6,24 +6,8 @@
 #include <vector>
 
 #include "core/files.h"
+#include "core/lines.h"
 
-// Splits at CR, LF or CR LF; a non-empty remainder after the last ending is a line.
-static std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); i++) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
 
 Ini::Ini(const std::string& fileName) {
   if (!files::Exists(fileName)) {
@@ -41,7 +25,7 @@ Ini::Ini(const std::string& fileName) {
 
 void Ini::Parse(const std::string& text) {
   std::string current;
-  for (const std::string& line : SplitLines(text)) {
+  for (const std::string& line : text::SplitLines(text)) {
     if (!line.empty() && line.front() == '[' && line.rfind(']') == line.size() - 1) {
       current.clear();
       for (char c : line)
