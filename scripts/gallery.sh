@@ -43,7 +43,7 @@ done
 shoot font --view-text "Wobble Racer 0123456789 !?" --size 640x480
 rm -rf ss
 
-"$build/wobble-gallery" font/Fro_32.bmp "$out/meshes.bmp" 5 "${meshes[@]}"
-"$build/wobble-gallery" font/Fro_32.bmp "$out/pictures.bmp" 5 "${pictures[@]}"
-"$build/wobble-gallery" font/Fro_32.bmp "$out/font.bmp" 1 "font=$out/font.bmp"
+"$build/tools/wobble-gallery" font/Fro_32.bmp "$out/meshes.bmp" 5 "${meshes[@]}"
+"$build/tools/wobble-gallery" font/Fro_32.bmp "$out/pictures.bmp" 5 "${pictures[@]}"
+"$build/tools/wobble-gallery" font/Fro_32.bmp "$out/font.bmp" 1 "font=$out/font.bmp"
 echo "gallery: $out/meshes.bmp $out/pictures.bmp $out/font.bmp"
