@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The art gallery: builds and bakes, then previews every mesh (turning, with
 # the vehicles' "Run" sequence), every picture and the font through the
-# headless runner, and lays the screenshots side by side on contact sheets:
-# build/gallery/meshes.bmp, pictures.bmp and font.bmp.
+# headless runner, every arena from above with its collision rectangles
+# outlined (green: drivable, red: obstacles), and lays the screenshots side
+# by side on contact sheets: build/gallery/meshes.bmp, pictures.bmp,
+# stages.bmp and font.bmp.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(bash "$root/scripts/setup.sh" | tail -n 1)"
@@ -40,10 +42,18 @@ for f in hud/*.bmp image/*.bmp tex/*.bmp; do
   shoot "$name" --view-image "$name"
   pictures+=("$name=$out/$name.bmp")
 done
+stages=()
+for f in stage/*.stg; do
+  [ -f "$f" ] || continue
+  name="$(basename "$f")"
+  shoot "$name" --view-stage "$name" --size 480x360
+  stages+=("$name=$out/$name.bmp")
+done
 shoot font --view-text "Wobble Racer 0123456789 !?" --size 640x480
 rm -rf ss
 
 "$build/tools/wobble-gallery" font/Fro_32.bmp "$out/meshes.bmp" 5 "${meshes[@]}"
 "$build/tools/wobble-gallery" font/Fro_32.bmp "$out/pictures.bmp" 5 "${pictures[@]}"
+"$build/tools/wobble-gallery" font/Fro_32.bmp "$out/stages.bmp" 3 "${stages[@]}"
 "$build/tools/wobble-gallery" font/Fro_32.bmp "$out/font.bmp" 1 "font=$out/font.bmp"
-echo "gallery: $out/meshes.bmp $out/pictures.bmp $out/font.bmp"
+echo "gallery: $out/meshes.bmp $out/pictures.bmp $out/stages.bmp $out/font.bmp"

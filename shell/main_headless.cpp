@@ -36,7 +36,8 @@ struct Options {
                "usage: wobble-racer-headless [--frames N] [--step-ms MS] [--seed S] [--keys FILE]\n"
                "                             [--shot-at F[,F...]] [--size WxH]\n"
                "                             [--view-mesh NAME [--anim FILE --seq NAME]]\n"
-               "                             [--view-image NAME] [--view-text TEXT] [CONFIG.ini]\n",
+               "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
+               "                             [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
 }
@@ -88,6 +89,8 @@ Options Parse(int argc, char** argv) {
       o.view.Sequence = value();
     } else if (arg == "--view-image") {
       o.view.Image = value();
+    } else if (arg == "--view-stage") {
+      o.view.Stage = value();
     } else if (arg == "--view-text") {
       o.view.Text = value();
       o.view.bText = true;

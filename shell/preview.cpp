@@ -1,10 +1,17 @@
 // The asset preview: a turntable for meshes, a centred picture, a text line.
 #include "shell/preview.h"
 
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/files.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "render/subs.h"
+#include "stage/stage_file.h"
 
 namespace preview {
 
@@ -23,6 +30,83 @@ class Turntable : public Actor {
   }
 };
 
+// Outlines a stage's collision rectangles on the ground: drivable areas in
+// green, obstacles in red, start points as crosses.
+class AreaOutline : public Actor {
+ public:
+  StageFile Stage;
+  void Tick(float) override {
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_FOG);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glLineWidth(2);
+    auto outline = [&](const Area& a, float r, float g, float b) {
+      float s = Stage.Scale;
+      glColor4f(r, g, b, 1);
+      glBegin(GL_LINE_LOOP);
+      glVertex3f(a[0] * s, 4, a[1] * s);
+      glVertex3f(a[2] * s, 4, a[1] * s);
+      glVertex3f(a[2] * s, 4, a[3] * s);
+      glVertex3f(a[0] * s, 4, a[3] * s);
+      glEnd();
+    };
+    for (const Area& a : Stage.InAreas) outline(a, 0.2f, 1, 0.3f);
+    for (const Area& a : Stage.OutAreas) outline(a, 1, 0.2f, 0.2f);
+    auto cross = [](const Vector& p, float r, float g, float b) {
+      glColor4f(r, g, b, 1);
+      glBegin(GL_LINES);
+      glVertex3f(p.X - 60, 4, p.Z);
+      glVertex3f(p.X + 60, 4, p.Z);
+      glVertex3f(p.X, 4, p.Z - 60);
+      glVertex3f(p.X, 4, p.Z + 60);
+      glEnd();
+    };
+    cross(Stage.PlayerStart, 1, 1, 1);
+    for (int i = 0; i < Stage.EnemyNum; i++) cross(Stage.EnemyStart[i], 1, 0.8f, 0);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_DEPTH_TEST);
+    if (Actor::M->bFog) glEnable(GL_FOG);
+  }
+};
+
+void ShowStage(const std::string& name) {
+  std::string bytes;
+  StageFile stage;
+  std::string path = files::Exists(name) ? name : "stage\\" + name;
+  if (!files::ReadWhole(path, &bytes) || !DecodeStage(bytes, &stage)) throw std::runtime_error("cannot load stage " + name);
+  Mother* m = Actor::M;
+  if (m->LevelActor) {
+    m->LevelActor->Mesh(stage.LevelMesh);
+    m->LevelActor->DrawScale = {stage.Scale, stage.Scale, stage.Scale};
+  }
+  m->bFog = stage.bFog;
+  m->FogStart = stage.FogStart;
+  m->FogEnd = stage.FogEnd;
+  m->FogColor = {stage.BackColor[0], stage.BackColor[1], stage.BackColor[2], 1};
+  m->BackGround(m->FogColor);
+  float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+  bool first = true;
+  for (const Area& a : stage.InAreas) {
+    minX = first ? a[0] : std::min(minX, a[0]);
+    minZ = first ? a[1] : std::min(minZ, a[1]);
+    maxX = first ? a[2] : std::max(maxX, a[2]);
+    maxZ = first ? a[3] : std::max(maxZ, a[3]);
+    first = false;
+  }
+  float s = stage.Scale;
+  float cx = (minX + maxX) / 2 * s, cz = (minZ + maxZ) / 2 * s;
+  float span = std::max(maxX - minX, maxZ - minZ) * s;
+  // High above and a little to the south, so the walls show their faces.
+  mother::CamPos = {cx, span * 0.95f, cz + span * 0.55f};
+  mother::CamLook = {cx, 0, cz + span * 0.05f};
+  // Fog is measured from the eye; push it back so the view from up here shows the arena.
+  m->FogStart += span;
+  m->FogEnd += span;
+  Spawn<AreaOutline>(nullptr)->Stage = stage;
+}
+
 void Overlay(float) {
   if (!g_request.Image.empty()) subs::DrawImageA(mother::LoadImage(g_request.Image), 0, 0, 1, 1, 0);
   if (g_request.bText)
@@ -38,6 +122,11 @@ void Start(const Request& request) {
   m->OnKeyControl = nullptr;
   m->OnPostRender = Overlay;
   if (m->LevelActor) m->LevelActor->LoadedMesh = nullptr;
+  if (!request.Stage.empty()) {
+    for (const auto& lamp : IterateAll<light>()) lamp->bHidden = true;
+    ShowStage(request.Stage);
+    return;
+  }
   for (const auto& lamp : IterateAll<light>()) lamp->bHidden = true;
   m->FogColor = {0.5f, 0.5f, 0.5f, 1};
   m->BackGround(m->FogColor);

@@ -12,8 +12,9 @@ struct Request {
   std::string Sequence;  // --seq
   std::string Image;     // --view-image
   std::string Text;      // --view-text
+  std::string Stage;     // --view-stage: the arena from above, its collision outlined
   bool bText = false;
-  bool Any() const { return !Mesh.empty() || !Image.empty() || bText; }
+  bool Any() const { return !Mesh.empty() || !Image.empty() || bText || !Stage.empty(); }
 };
 
 // The mode the world manager shows while previewing; the camera and the
