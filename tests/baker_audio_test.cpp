@@ -16,28 +16,19 @@
 #include <vector>
 
 #include "core/files.h"
+#include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"
 
 namespace {
 
-// The baker runs once for the suite, into a folder of its own; each test
-// opens the game's mixer through a fresh world manager.
+// The sounds the build baked; each test opens the game's mixer through a
+// fresh world manager.
 class BakerAudioTest : public WorldTest {
  protected:
-  static void SetUpTestSuite() {
-    char pattern[] = "/tmp/wobble-bake-audio-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    baked_ = pattern;
-    std::string command = std::string(WR_BAKER_BIN) + " " + baked_ + " >/dev/null";
-    bakeStatus_ = std::system(command.c_str());
-  }
-  static void TearDownTestSuite() {
-    if (!baked_.empty()) std::filesystem::remove_all(baked_);
-  }
+  static void SetUpTestSuite() { baked_ = BakedDir().string(); }
   void SetUp() override {
     WorldTest::SetUp();
     ASSERT_FALSE(baked_.empty());
-    ASSERT_EQ(bakeStatus_, 0) << "the baker failed";
     int rate = 0, channels = 0;
     Uint16 format = 0;
     ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1) << "the mixer is not open";
@@ -48,7 +39,6 @@ class BakerAudioTest : public WorldTest {
   static std::string Baked(const std::string& name) { return baked_ + "/sound/" + name; }
 
   static inline std::string baked_;
-  static inline int bakeStatus_ = -1;
 };
 
 uint32_t LE(const std::string& s, size_t at, int bytes) {

@@ -14,32 +14,14 @@
 
 #include "core/files.h"
 #include "render/image.h"
+#include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path BakeDir() { return fs::temp_directory_path() / ("wobble-pictures-" + std::to_string(getpid())); }
-
-// One bake per test program run, shared by the tests below.
-const fs::path& Baked() {
-  static const fs::path dir = [] {
-    const fs::path d = BakeDir();
-    fs::remove_all(d);
-    const std::string command = std::string(WR_BAKER_BIN) + " " + d.string() + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return d;
-  }();
-  return dir;
-}
-
-struct Cleanup {
-  ~Cleanup() {
-    std::error_code ignored;
-    fs::remove_all(BakeDir(), ignored);
-  }
-} g_cleanup;
+const fs::path& Baked() { return BakedDir(); }
 
 class BakedPicturesTest : public WorldTest {
  protected:

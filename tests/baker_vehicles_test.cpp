@@ -22,30 +22,14 @@
 #include "render/Animation.h"
 #include "render/rMesh.h"
 #include "render/v2Mesh.h"
+#include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// One bake per test program run, shared by the tests below.
-const fs::path& BakedDir() {
-  static fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("wobble-vehicles-" + std::to_string(getpid()));
-    fs::remove_all(d);
-    std::string command = std::string(WR_BAKER_BIN) + " " + d.string() + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return d;
-  }();
-  return dir;
-}
 
-struct Cleanup {
-  ~Cleanup() {
-    std::error_code ignored;
-    fs::remove_all(fs::temp_directory_path() / ("wobble-vehicles-" + std::to_string(getpid())), ignored);
-  }
-} g_cleanup;
 
 // A baked file named the game's way ("mesh\unit.msh").
 std::string Baked(const std::string& gameName) { return files::GamePath(BakedDir().string() + "\\" + gameName); }
