@@ -27,12 +27,22 @@ anim_of() {
   esac
 }
 
+# Effects glow: they are drawn additively, as in the game.
+style_of() {
+  case "$1" in
+    exp.msh|fire.msh|bfire.msh|cfire.msh|wave.msh|ltower.msh|shockwave.msh|poweref.msh|spark.msh|light.msh|traplight.msh) echo 1 ;;
+    *) echo 0 ;;
+  esac
+}
+
 meshes=()
 for f in mesh/*.msh; do
   name="$(basename "$f")"
   anim="$(anim_of "$name")"
-  if [ -n "$anim" ]; then shoot "$name" --view-mesh "$name" --anim "$anim" --seq Run
-  else shoot "$name" --view-mesh "$name"; fi
+  fit=(--fit)
+  case "$name" in level*|selback.msh) fit=() ;; esac
+  if [ -n "$anim" ]; then shoot "$name" --view-mesh "$name" "${fit[@]}" --anim "$anim" --seq Run
+  else shoot "$name" --view-mesh "$name" "${fit[@]}" --style "$(style_of "$name")"; fi
   meshes+=("$name=$out/$name.bmp")
 done
 pictures=()

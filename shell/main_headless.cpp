@@ -35,7 +35,7 @@ struct Options {
                "wobble-racer-headless: %s\n"
                "usage: wobble-racer-headless [--frames N] [--step-ms MS] [--seed S] [--keys FILE]\n"
                "                             [--shot-at F[,F...]] [--size WxH]\n"
-               "                             [--view-mesh NAME [--anim FILE --seq NAME]]\n"
+               "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [CONFIG.ini]\n",
                why.c_str());
@@ -89,6 +89,11 @@ Options Parse(int argc, char** argv) {
       o.view.Sequence = value();
     } else if (arg == "--view-image") {
       o.view.Image = value();
+    } else if (arg == "--style") {
+      o.view.Style = static_cast<int>(Unsigned(arg, value()));
+      if (o.view.Style > 4) Usage("--style takes 0 to 4");
+    } else if (arg == "--fit") {
+      o.view.bFit = true;
     } else if (arg == "--view-stage") {
       o.view.Stage = value();
     } else if (arg == "--view-text") {

@@ -107,6 +107,24 @@ void ShowStage(const std::string& name) {
   Spawn<AreaOutline>(nullptr)->Stage = stage;
 }
 
+// The distance of the mesh's farthest vertex from its origin, parts placed
+// along their parent chains.
+float MeshRadius(const rMesh& mesh) {
+  float radius = 0;
+  for (const auto& [name, part] : mesh.Objects) {
+    Vector offset = part.Location;
+    std::string parent = part.ParentName;
+    for (int depth = 0; depth < 16; depth++) {
+      auto it = mesh.Objects.find(parent);
+      if (it == mesh.Objects.end()) break;
+      offset += it->second.Location;
+      parent = it->second.ParentName;
+    }
+    for (const Vector& v : part.Vertices) radius = std::max(radius, (v + offset).vsize());
+  }
+  return radius;
+}
+
 void Overlay(float) {
   if (!g_request.Image.empty()) subs::DrawImageA(mother::LoadImage(g_request.Image), 0, 0, 1, 1, 0);
   if (g_request.bText)
@@ -128,12 +146,18 @@ void Start(const Request& request) {
     return;
   }
   for (const auto& lamp : IterateAll<light>()) lamp->bHidden = true;
-  m->FogColor = {0.5f, 0.5f, 0.5f, 1};
+  // Glowing effects add their light, so they show on a dark night instead of grey.
+  m->FogColor = request.Style == 1 ? Color{0.04f, 0.05f, 0.08f, 1} : Color{0.5f, 0.5f, 0.5f, 1};
   m->BackGround(m->FogColor);
   mother::CamPos = {0, 64, 256};
   mother::CamLook = {0, 0, 0};
   if (!request.Mesh.empty()) {
     auto table = Spawn<Turntable>(nullptr);
+    table->RenderStyle = request.Style;
+    if (request.bFit && table->LoadedMesh) {
+      float radius = MeshRadius(*table->LoadedMesh);
+      if (radius > 0) table->DrawScale = Vector{1, 1, 1} * (90.0f / radius);
+    }
     if (!request.AnimFile.empty()) {
       table->Anims(request.AnimFile);
       if (!request.Sequence.empty()) table->LoopAnim(request.Sequence);

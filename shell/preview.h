@@ -13,6 +13,8 @@ struct Request {
   std::string Image;     // --view-image
   std::string Text;      // --view-text
   std::string Stage;     // --view-stage: the arena from above, its collision outlined
+  int Style = 0;         // --style: the mesh's render style (1 for glowing effects)
+  bool bFit = false;     // --fit: scale the mesh to fill the view
   bool bText = false;
   bool Any() const { return !Mesh.empty() || !Image.empty() || bText || !Stage.empty(); }
 };
