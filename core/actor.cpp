@@ -154,32 +154,26 @@ void Actor::Tick(float dt) {
   Draw();
 }
 
+void Actor::DepthAndBlend(bool depthTest, unsigned source, unsigned destination) {
+  if (depthTest)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+  glBlendFunc(source, destination);
+}
+
 void Actor::ApplyRenderStyle() const {
   switch (RenderStyle) {
-    case 0:
-      glEnable(GL_DEPTH_TEST);
-      glBlendFunc(GL_ONE, GL_ZERO);
-      break;
-    case 1:
-      glDisable(GL_DEPTH_TEST);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      break;
-    case 2:
-      glDisable(GL_DEPTH_TEST);
-      glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_ZERO);
-      break;
-    case 3:
-      glEnable(GL_DEPTH_TEST);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
+    case 0: DepthAndBlend(true, GL_ONE, GL_ZERO); break;
+    case 1: DepthAndBlend(false, GL_SRC_ALPHA, GL_ONE); break;
+    case 2: DepthAndBlend(false, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO); break;
+    case 3: DepthAndBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     case 4:
-      glEnable(GL_DEPTH_TEST);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      DepthAndBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glAlphaFunc(GL_GREATER, 0);
       glEnable(GL_ALPHA_TEST);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

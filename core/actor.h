@@ -88,6 +88,7 @@ class Actor : public std::enable_shared_from_this<Actor> {
  protected:
   // The GL blend and depth state of a render style.
   void ApplyRenderStyle() const;
+  static void DepthAndBlend(bool depthTest, unsigned source, unsigned destination);
   void Draw();
 };
 

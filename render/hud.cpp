@@ -19,25 +19,13 @@ void hud::Begin() {
 
 void hud::Tick(float dt) {
   Actor::Tick(dt);
+  // A picture's own styles: 2 darkens where the picture is opaque.
   switch (RenderStyle) {
-    case 0:
-      glEnable(GL_DEPTH_TEST);
-      glBlendFunc(GL_ONE, GL_ZERO);
-      break;
-    case 1:
-      glDisable(GL_DEPTH_TEST);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      break;
-    case 2:
-      glDisable(GL_DEPTH_TEST);
-      glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    case 3:
-      glEnable(GL_DEPTH_TEST);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      break;
-    default:
-      break;
+    case 0: DepthAndBlend(true, GL_ONE, GL_ZERO); break;
+    case 1: DepthAndBlend(false, GL_SRC_ALPHA, GL_ONE); break;
+    case 2: DepthAndBlend(false, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+    case 3: DepthAndBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    default: break;
   }
   if (HudImage) subs::DrawImage(HudImage, Location.X, Location.Y, 1, Alpha);
 }

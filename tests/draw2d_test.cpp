@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_fixtures.h"
 #include "core/registry.h"
 #include "render/bmp.h"
 #include "render/hud.h"
@@ -78,23 +79,11 @@ class Screen2D : public WorldTest {
 using Draw2D = Screen2D<640, 480>;
 using Draw2DLarge = Screen2D<1280, 960>;
 
-struct Rgb {
-  uint8_t r, g, b;
-};
 
 // A 24-bit picture whose pixel (x, y), from the bottom-left, is colour(x, y).
 Image LoadPicture(const std::string& name, int w, int h,
                   const std::function<Rgb(int, int)>& colour) {
-  std::vector<uint8_t> rows(static_cast<size_t>(bmp::Stride24(w)) * h);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      Rgb c = colour(x, y);
-      uint8_t* p = &rows[static_cast<size_t>(y) * bmp::Stride24(w) + x * 3];
-      p[0] = c.r;
-      p[1] = c.g;
-      p[2] = c.b;
-    }
-  EXPECT_TRUE(files::WriteWhole(name, bmp::Encode24(w, h, rows)));
+  EXPECT_TRUE(files::WriteWhole(name, Picture24(w, h, colour)));
   Image image;
   EXPECT_TRUE(subs::LoadTex(name, &image));
   return image;

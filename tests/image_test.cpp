@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_fixtures.h"
 #include "render/bmp.h"
 #include "render/image.h"
 #include "render/subs.h"
@@ -15,23 +16,6 @@
 
 namespace {
 
-struct Rgb {
-  uint8_t r, g, b;
-};
-
-// A 24-bit picture whose pixel (x, y), counted from the bottom-left, is colour(x, y).
-std::string Picture24(int w, int h, const std::function<Rgb(int, int)>& colour) {
-  std::vector<uint8_t> rows(static_cast<size_t>(bmp::Stride24(w)) * h);
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++) {
-      Rgb c = colour(x, y);
-      uint8_t* p = &rows[static_cast<size_t>(y) * bmp::Stride24(w) + x * 3];
-      p[0] = c.r;
-      p[1] = c.g;
-      p[2] = c.b;
-    }
-  return bmp::Encode24(w, h, rows);
-}
 
 std::string Plain24(int w, int h) {
   return Picture24(w, h, [](int, int) { return Rgb{200, 100, 50}; });

@@ -12,25 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_fixtures.h"
 #include "core/registry.h"
 #include "render/bmp.h"
 #include "world_fixture.h"
 
 namespace {
 
-// A mono 16-bit PCM RIFF/WAVE file of a square wave at 22050 Hz.
-std::string Wav(int samples) {
-  auto u32 = [](uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
-  std::string data;
-  for (int i = 0; i < samples; i++) data += u16(static_cast<uint16_t>(i % 50 < 25 ? 3000 : -3000));
-  uint32_t size = static_cast<uint32_t>(data.size());
-  return "RIFF" + u32(36 + size) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(22050) +
-         u32(44100) + u16(2) + u16(16) + "data" + u32(size) + data;
-}
 
 // A valid mesh file with no materials and no parts.
 const std::string kEmptyMesh = std::string("V2GLMESH") + std::string(4, '\0');
@@ -66,7 +54,7 @@ std::vector<Loader> Loaders() {
       {"font", [](const std::string& n) -> const void* { return mother::LoadFontImage(n); }, "font",
        "digits_8.bmp", FontSheet(16, 8)},
       {"sound", [](const std::string& n) -> const void* { return mother::LoadSound(n); }, "sound", "beep.wav",
-       Wav(2000)},
+       SquareWav(2000)},
   };
 }
 
@@ -132,8 +120,8 @@ TEST_F(LoadersTest, AMissingFileIsLookedForAgainOnEveryCall) {
 }
 
 TEST_F(LoadersTest, TheNameAsGivenComesBeforeTheFolder) {
-  Put("beep.wav", Wav(1000));
-  Put("sound/beep.wav", Wav(4000));
+  Put("beep.wav", SquareWav(1000));
+  Put("sound/beep.wav", SquareWav(4000));
   Sound* given = mother::LoadSound("beep.wav");
   Sound* folder = mother::LoadSound("sound/beep.wav");
   ASSERT_TRUE(given && given->Chunk && folder && folder->Chunk);
@@ -190,7 +178,7 @@ TEST_F(LoadersTest, PlainAndFontImagesShareOneCacheFirstLoadDecides) {
 }
 
 TEST_F(LoadersTest, BackslashSeparatedNamesAreFound) {
-  Put("sound/x.wav", Wav(500));
+  Put("sound/x.wav", SquareWav(500));
   Put("mesh/cars/a.msh", kEmptyMesh);
   Put("image/ui/p.bmp", Picture(4, 4));
   Sound* sound = mother::LoadSound("sound\\x.wav");
@@ -205,7 +193,7 @@ TEST_F(LoadersTest, AnUndecodableSoundIsCachedWithoutASampleAndNotRetried) {
   Sound* bad = mother::LoadSound("bad.wav");
   ASSERT_NE(bad, nullptr);
   EXPECT_EQ(bad->Chunk, nullptr);
-  Put("sound/bad.wav", Wav(500));
+  Put("sound/bad.wav", SquareWav(500));
   EXPECT_EQ(mother::LoadSound("bad.wav"), bad);
   EXPECT_EQ(bad->Chunk, nullptr);
 }

@@ -11,25 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/file_fixtures.h"
 #include "core/registry.h"
 #include "core/sound_position.h"
 #include "world_fixture.h"
 
 namespace {
 
-// A mono 16-bit PCM RIFF/WAVE file of a square wave at 22050 Hz.
-std::string Wav(int samples) {
-  auto u32 = [](uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
-  std::string data;
-  for (int i = 0; i < samples; i++) data += u16(static_cast<uint16_t>(i % 50 < 25 ? 3000 : -3000));
-  uint32_t size = static_cast<uint32_t>(data.size());
-  return "RIFF" + u32(36 + size) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(22050) +
-         u32(44100) + u16(2) + u16(16) + "data" + u32(size) + data;
-}
 
 // Long enough to be still sounding when the test looks, however slow the machine.
 constexpr int kLongSound = 22050 * 20;
@@ -78,7 +66,7 @@ class SoundTest : public WorldTest {
   }
   static int Playing() { return Mix_Playing(-1); }
   Sound* LongSound() {
-    Put("sound/long.wav", Wav(kLongSound));
+    Put("sound/long.wav", SquareWav(kLongSound));
     Sound* s = mother::LoadSound("long.wav");
     EXPECT_TRUE(s && s->Chunk) << Mix_GetError();
     return s;
@@ -153,7 +141,7 @@ class MusicTest : public SoundTest {
  protected:
   // A looping music track of two seconds, with an optional loop-point file.
   void Track(const std::string& name, const std::string* loops = nullptr) {
-    Put("music/" + name + ".wav", Wav(44100));
+    Put("music/" + name + ".wav", SquareWav(44100));
     if (loops) Put("music/" + name + ".vlp", *loops);
   }
   // Runs n frames of the headless clock (16 ms each).
