@@ -44,19 +44,25 @@ printf '3 down nosuchkey\n' > "$work/bad.keys"
 run_in "$work/d" --keys "$work/bad.keys"
 [ "$status" -eq 2 ] || fail "a bad key script exited $status, not 2"
 
-# The same random seed, clock step and keys give the same frames.
+# The same random seed, clock step and keys give the same frames: a turning,
+# animated vehicle from the baked data, twice alike, and otherwise with
+# another clock step.
 printf '10 down up\n20 up up\n30 down left\n' > "$work/same.keys"
-run_in "$work/e" --frames 90 --seed 7 --step-ms 20 --keys "$work/same.keys" --shot-at 30,89
+view=(--view-mesh unit.msh --anim unit.va --seq Run --frames 90 --seed 7 --keys "$work/same.keys" --shot-at 30,89)
+for d in e f g; do mkdir -p "$work/$d" && cp -r "$gamedir/mesh" "$gamedir/Anim" "$gamedir/tex" "$work/$d/"; done
+run_in "$work/e" "${view[@]}" --step-ms 20
 first="$out"
-run_in "$work/f" --frames 90 --seed 7 --step-ms 20 --keys "$work/same.keys" --shot-at 30,89
+run_in "$work/f" "${view[@]}" --step-ms 20
 [ "$out" = "$first" ] || fail "summaries differ: $first / $out"
 for n in 0001 0002; do
   cmp -s "$work/e/ss/shot$n.bmp" "$work/f/ss/shot$n.bmp" || fail "shot$n differs between equal runs"
 done
+run_in "$work/g" "${view[@]}" --step-ms 30
+cmp -s "$work/e/ss/shot0002.bmp" "$work/g/ss/shot0002.bmp" && fail "another clock step should show another frame"
 
 printf '[Global]\nWidth = 640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=8228\nSendPort=8228\n' > "$work/blank.ini"
-mkdir -p "$work/g" && cp "$work/blank.ini" "$work/g/WR.ini"
-out="$(cd "$work/g" && timeout -s KILL 60 "$headless" --frames 5)"
+mkdir -p "$work/h" && cp "$work/blank.ini" "$work/h/WR.ini"
+out="$(cd "$work/h" && timeout -s KILL 60 "$headless" --frames 5)"
 status=$?
 [ "$status" -eq 1 ] || fail "a blank around = exited $status"
 echo "$out" | grep -q '^Error: .*Width' || fail "no error line naming Width: $out"
