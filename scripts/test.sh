@@ -19,7 +19,8 @@ done
 export DISPLAY=":$(head -n 1 "$xlog.display")"
 export SDL_AUDIODRIVER=dummy
 if [ "${WR_SANITIZE:-0}" = "1" ]; then
-  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 

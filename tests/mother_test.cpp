@@ -100,11 +100,11 @@ TEST_F(MotherTest, FrameRunsLevelKeysActorsHudThenOverlayInOrder) {
 TEST_F(MotherTest, ActorSpawnedDuringThePassWaitsForTheNextFrame) {
   class Spawner : public Actor {
    public:
-    std::shared_ptr<Recorder> Child;
+    Recorder* Child = nullptr;  // the list owns it; a strong reference back would be a cycle
     void Tick(float dt) override {
       Actor::Tick(dt);
       if (!Child) {
-        Child = Spawn<Recorder>(this);
+        Child = Spawn<Recorder>(this).get();
         Child->Name = "child";
       }
     }
