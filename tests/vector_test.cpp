@@ -178,8 +178,8 @@ TEST(VectorRandomTest, FrandValueOverridesTheDraw) {
 }
 
 TEST(VectorRandomTest, SameRandomSeedGivesTheSameSequence) {
-  auto draw = [](uint32_t seed) {
-    vector::Seed(seed);
+  auto draw = [](uint32_t randomSeed) {
+    vector::Seed(randomSeed);
     std::vector<float> out;
     for (int i = 0; i < 4; i++) out.push_back(static_cast<float>(vector::Rand32()));
     out.push_back(vector::frand());
