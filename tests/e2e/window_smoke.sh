@@ -18,11 +18,19 @@ cp "$gamedir/default.ini" "$work/run/"
 pid=$!
 wid="$(timeout 30 xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
 [ -n "$wid" ] || fail "no window with the game's caption"
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-sleep 0.5
-xdotool keydown Escape
-sleep 0.3
-xdotool keyup Escape 2>/dev/null
+# Hold Escape for a while (the game reads the whole keyboard state once a
+# frame, so a quick tap could fall between two frames); on a busy machine,
+# try again a few times before giving up.
+for attempt in 1 2 3 4 5; do
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" 2>/dev/null
+  xdotool keydown Escape 2>/dev/null
+  sleep 0.5
+  xdotool keyup Escape 2>/dev/null
+  for _ in $(seq 20); do
+    kill -0 $pid 2>/dev/null || break 2
+    sleep 0.1
+  done
+done
 wait $pid
 status=$?
 pid=""
