@@ -529,6 +529,16 @@ struct Track {
   std::string ogg, vlp;
 };
 
+// The chords bar by bar of every track's form: a four-bar intro, then the
+// loop of eight bars of A, eight of B and eight of A again.
+std::vector<const char*> ChordChart(const char* const (&intro)[4], const char* const (&a)[8],
+                                    const char* const (&b)[8]) {
+  std::vector<const char*> chords(intro, intro + 4);
+  for (int section = 0; section < 3; ++section)
+    for (int bar = 0; bar < 8; ++bar) chords.push_back(section == 1 ? b[bar] : a[bar]);
+  return chords;
+}
+
 Track Finish(Song& song) {
   Stereo pcm = song.Render();
   Track track;
@@ -567,9 +577,7 @@ Track SelectionTheme() {
   const char* kA[] = {"D", "A", "Bm", "G", "D", "A", "Bm", "G"};
   const char* kB[] = {"G", "A", "F#m", "Bm", "G", "A", "D", "A"};
   const char* kIntro[] = {"D", "A", "Bm", "G"};
-  std::vector<const char*> chords(kIntro, kIntro + 4);
-  for (int section = 0; section < 3; ++section)
-    for (int bar = 0; bar < 8; ++bar) chords.push_back(section == 1 ? kB[bar] : kA[bar]);
+  const std::vector<const char*> chords = ChordChart(kIntro, kA, kB);
 
   const char* melodyA[] = {
       "a4 . d5 . f#5 . a5 . . . f#5 . a5 . b5 .",  "a5 . . . e5 . . . c#5 . e5 . a5 . . .",
@@ -648,9 +656,7 @@ Track BattleTheme() {
   const char* kA[] = {"Am", "F", "G", "Am", "Am", "F", "G", "E"};
   const char* kB[] = {"F", "G", "Am", "Am", "F", "G", "E", "E"};
   const char* kIntro[] = {"Am", "F", "G", "E"};
-  std::vector<const char*> chords(kIntro, kIntro + 4);
-  for (int section = 0; section < 3; ++section)
-    for (int bar = 0; bar < 8; ++bar) chords.push_back(section == 1 ? kB[bar] : kA[bar]);
+  const std::vector<const char*> chords = ChordChart(kIntro, kA, kB);
 
   const char* melodyA[] = {
       "e5 . e5 . a5 . . . g5 . a5 . . . c6 .", "c6 . a5 . . . f5 . . . a5 . c6 . d6 .",
@@ -732,9 +738,7 @@ Track ShowdownTheme() {
   const char* kA[] = {"Cm", "Cm", "Db", "Db", "Cm", "Cm", "Bb", "G"};
   const char* kB[] = {"Ab", "Bb", "Cm", "Cm", "Ab", "Bb", "G", "G"};
   const char* kIntro[] = {"Cm", "Db", "Cm", "G"};
-  std::vector<const char*> chords(kIntro, kIntro + 4);
-  for (int section = 0; section < 3; ++section)
-    for (int bar = 0; bar < 8; ++bar) chords.push_back(section == 1 ? kB[bar] : kA[bar]);
+  const std::vector<const char*> chords = ChordChart(kIntro, kA, kB);
 
   const char* melodyA[] = {
       "c5 . . . g4 . . . c5 . d5 . eb5 . . .",  "d5 . c5 . . . g4 . . . . . . . . .",
