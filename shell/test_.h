@@ -46,4 +46,10 @@ bool Pushed(const uint8_t* keys, const uint8_t* previous, int key);
 void PostRender(float dt);
 void CamFunc();
 
+// The flow between modes.
+void SelectStart();
+void GameStart();
+void EndStage();
+void Reset();
+
 }  // namespace test_

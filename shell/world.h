@@ -20,6 +20,12 @@ inline const std::vector<std::string> AnimDir = {"Anim"};
 inline const std::vector<std::string> SoundDir = {"sound"};
 inline const std::vector<std::string> StageDir = {"stage"};
 
+// The unlock markers and their contents.
+inline const std::string cDatFile = "wr.dat";
+inline const std::string cDatFile2 = "wr2.dat";
+extern const float cData[8];
+extern const float cData2[8];
+
 constexpr int GAME_PLAY = 0;
 constexpr int GAME_TITLE = 1;
 constexpr int GAME_SELECT = 2;

@@ -2,8 +2,58 @@
 // actor, which keeps vehicles and shots inside the arena.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/actor.h"
+#include "stage/stage_file.h"
 
-class map : public Actor {};
+class map : public Actor {
+ public:
+  // Indices into an area.
+  static constexpr uint8_t sx = 0, sy = 1, ex = 2, ey = 3;
+  // The rectangle of the last failed test, moved by the actor's radius, and
+  // whether it was a drivable rectangle (true) or an obstacle (false).
+  static Area CurrentHit;
+  static bool Current;
 
-class stage : public Actor {};
+  std::vector<Area> InAreas;
+  std::vector<Area> OutAreas;
+
+  void AddArea(const Area& area, bool inside);
+  void AddArea(float sx, float sy, float ex, float ey, bool inside);
+  // The collision pass over every actor with bCollideWorld.
+  void Tick(float dt) override;
+
+  static bool InArea(const Area& area, const Actor* actor, bool inside);
+  static Vector HitNormal(const Actor* actor);
+  static void HitProc(Actor* actor);
+};
+
+class stage : public Actor {
+ public:
+  Vector EnemyStart[3];
+  Vector PlayerStart;
+  float BackColor[3] = {0, 0, 0};
+  std::string LevelMesh;
+  std::string NextStage;
+  std::string Title;
+  float FogStart = 0;
+  float FogEnd = 0;
+  float Scale = 1;
+  uint8_t EnemyNum = 0;
+  bool bFog = false;
+  uint8_t StageCount = 0;
+  std::vector<Area> InAreas;
+  std::vector<Area> OutAreas;
+
+  void DP() override;
+  // False when no file was found or the reader refused it; nothing changes then.
+  bool LoadStage(const std::string& name);
+  void SaveStage(const std::string& name);
+  void ChangeStage();
+  void ChangeStageNet();
+  void AddArea(const Area& area, bool inside);
+  void AddArea(float sx, float sy, float ex, float ey, bool inside);
+};

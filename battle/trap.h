@@ -1,0 +1,41 @@
+// trap: a weapon that lies where it was laid and catches the first enemy
+// vehicle that touches it; trap1 (Binder) holds it still, trap2 (Mine) blows
+// it away.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/actor.h"
+
+class unit;
+
+class trap : public Actor {
+ public:
+  std::shared_ptr<unit> Victim;
+  std::shared_ptr<Actor> CatchLight;
+  bool bHasCatchLight = false;
+  bool bOneShot = false;
+  float HoldTime = 0;
+  std::string CatchSound;
+
+  void DP() override;
+  void Spawned() override;
+  void Touch(Actor* other) override;
+  void Tick(float dt) override;
+  void Destroyed() override;
+  virtual void DoTickEffect(float dt) { (void)dt; }
+  virtual void DoEffect(unit* victim) { (void)victim; }
+};
+
+class trap1 : public trap {
+ public:
+  void DP() override;
+  void DoTickEffect(float dt) override;
+};
+
+class trap2 : public trap {
+ public:
+  void DP() override;
+  void DoEffect(unit* victim) override;
+};

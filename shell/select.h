@@ -1,0 +1,15 @@
+// selector: one vehicle on the selection screen's turntable, spinning on the
+// spot at its slot.
+#pragma once
+
+#include "core/actor.h"
+
+class selector : public Actor {
+ public:
+  Rotator TurnRotation;
+  int Slot = 0;
+  int VehicleRow = 0;
+
+  void DP() override;
+  void Tick(float dt) override;
+};
