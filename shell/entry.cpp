@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "battle/unit.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -25,6 +26,7 @@ std::shared_ptr<stage> myStage;
 uint8_t bef[platform::kKeyCount] = {};
 Vector V{0, 1, 0};
 const std::string AviPrms[5] = {"Acceleration", "Weight", "Braking", "Handling", "Strength"};
+std::string FirstStage = "stage01.stg";
 
 uint32_t Timer(uint32_t interval, void*) {
   if (Actor::M) Actor::M->Timer1sec();
@@ -93,6 +95,7 @@ LoopEnd Loop() {
 int Main(const std::vector<std::string>& args, LoopEnd* why, const std::function<void()>& afterStartUp) {
   LoopEnd end = LoopEnd::Error;
   try {
+    unit::BuildTable();  // the vehicle table and the unlock markers, before the entry
     StartUp(args);
     if (afterStartUp) afterStartUp();
     end = Loop();

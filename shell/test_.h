@@ -22,6 +22,8 @@ extern std::shared_ptr<stage> myStage;
 extern uint8_t bef[platform::kKeyCount];
 extern Vector V;
 extern const std::string AviPrms[5];
+// The stage single play starts on ("stage01.stg"; the headless runner may choose another).
+extern std::string FirstStage;
 
 // The configuration file the arguments choose: the first argument when its
 // lower-case form contains ".ini" and such a file exists, otherwise "WR.ini".
