@@ -1,12 +1,119 @@
-// Map collision. (Being built.)
+// Map collision: every actor with bCollideWorld is a circle on the ground
+// plane that must stay inside the drivable rectangles and out of the
+// obstacles. It is told once when it first leaves (HitWall) and put back at
+// the nearest border every frame until it is free again.
 #include "stage/map.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/mother.h"
 
 Area map::CurrentHit{};
 bool map::Current = false;
 
+namespace {
+
+// A rectangle whose start is not below its end (or holds a NaN) has no inside.
+bool Valid(const Area& a) { return a[map::sx] < a[map::ex] && a[map::sy] < a[map::ey]; }
+
+enum class Face { MinusX, PlusX, PlusZ, MinusZ };
+
+// The face of an obstacle (already grown by the radius) an actor at (x, z) is at.
+// The split uses depth over width: a square splits along its diagonals.
+Face FaceOf(const Area& r, float x, float z) {
+  float s = (r[map::ey] - r[map::sy]) / (r[map::ex] - r[map::sx]);
+  float dx = x - (r[map::sx] + r[map::ex]) / 2;
+  float dz = z - (r[map::sy] + r[map::ey]) / 2;
+  float ax = std::fabs(dx), az = s * std::fabs(dz);
+  bool xFace = ax > az || (ax == az && dz < 0);
+  if (xFace) return dx < 0 ? Face::MinusX : Face::PlusX;
+  return dz >= 0 ? Face::PlusZ : Face::MinusZ;
+}
+
+}  // namespace
+
 void map::AddArea(const Area& area, bool inside) { (inside ? InAreas : OutAreas).push_back(area); }
 void map::AddArea(float a, float b, float c, float d, bool inside) { AddArea(Area{a, b, c, d}, inside); }
-void map::Tick(float) {}
-bool map::InArea(const Area&, const Actor*, bool inside) { return inside; }
-Vector map::HitNormal(const Actor*) { return {1, 1, 1}; }
-void map::HitProc(Actor*) {}
+
+bool map::InArea(const Area& area, const Actor* actor, bool inside) {
+  // An empty rectangle contains nothing and is no obstacle either; it leaves
+  // no record, so the push that may follow uses a real border.
+  if (!Valid(area)) return false;
+  float r = inside ? actor->CollisionRadius : -actor->CollisionRadius;
+  Area a{area[sx] + r, area[sy] + r, area[ex] - r, area[ey] - r};
+  float x = actor->Location.X, z = actor->Location.Z;
+  bool in = a[sx] <= x && x <= a[ex] && a[sy] <= z && z <= a[ey];
+  if (in != inside) {
+    CurrentHit = a;
+    Current = inside;
+  }
+  return in;
+}
+
+Vector map::HitNormal(const Actor* actor) {
+  Vector n{1, 1, 1};
+  float x = actor->Location.X, z = actor->Location.Z;
+  const Area& h = CurrentHit;
+  if (Current) {
+    if (x <= h[sx] || x >= h[ex]) n.X = -1;
+    if (z <= h[sy] || z >= h[ey]) n.Z = -1;
+  } else {
+    Face f = FaceOf(h, x, z);
+    if (f == Face::MinusX || f == Face::PlusX)
+      n.X = -1;
+    else
+      n.Z = -1;
+  }
+  return n;
+}
+
+void map::HitProc(Actor* actor) {
+  Vector& p = actor->Location;
+  const Area& h = CurrentHit;
+  if (Current) {
+    if (p.X <= h[sx])
+      p.X = h[sx];
+    else if (p.X >= h[ex])
+      p.X = h[ex];
+    if (p.Z <= h[sy])
+      p.Z = h[sy];
+    else if (p.Z >= h[ey])
+      p.Z = h[ey];
+    return;
+  }
+  switch (FaceOf(h, p.X, p.Z)) {
+    case Face::MinusX: p.X = h[sx]; break;
+    case Face::PlusX: p.X = h[ex]; break;
+    case Face::PlusZ: p.Z = h[ey]; break;
+    case Face::MinusZ: p.Z = h[sy]; break;
+  }
+}
+
+void map::Tick(float) {
+  // Without drivable ground there is no stage collision; rectangles with no
+  // inside count as none (there would be no border to push an actor back to).
+  if (std::none_of(InAreas.begin(), InAreas.end(), Valid)) return;
+  // HitWall may spawn sparks; they join the list behind the actors tested here.
+  size_t count = M->Actors.size();
+  for (size_t i = 0; i < count; i++) {
+    Actor* a = M->Actors[i].get();
+    if (!a || !a->bCollideWorld) continue;
+    bool ok = false;
+    for (const Area& area : InAreas) ok = InArea(area, a, true) || ok;
+    for (const Area& area : OutAreas) {
+      bool hit = InArea(area, a, false);
+      ok = ok && !hit;
+      if (!ok) HitProc(a);
+    }
+    if (ok) {
+      a->bWallHit = false;
+    } else {
+      if (!a->bWallHit) {
+        a->bWallHit = true;
+        a->HitWall();
+      }
+      HitProc(a);
+    }
+  }
+}

@@ -1,10 +1,155 @@
-// The stage actor. (Being built.)
+// The stage actor: loads and saves stage files and builds the loaded arena,
+// replacing the map and every vehicle, trap, shot and item.
 #include "stage/map.h"
 
-void stage::DP() { Actor::DP(); bHidden = true; }
-bool stage::LoadStage(const std::string&) { return false; }
-void stage::SaveStage(const std::string&) {}
-void stage::ChangeStage() {}
-void stage::ChangeStageNet() {}
+#include "battle/enemyunit.h"
+#include "battle/item.h"
+#include "battle/myunit.h"
+#include "battle/shot.h"
+#include "battle/trap.h"
+#include "core/files.h"
+#include "core/mother.h"
+#include "core/registry.h"
+#include "shell/select.h"
+#include "shell/world.h"
+
+namespace {
+
+// The file as named, else the first "dir\name" of the stage folders.
+bool FindStage(const std::string& name, std::string* path) {
+  if (files::IsRegularFile(name)) {
+    *path = name;
+    return true;
+  }
+  for (const std::string& dir : world::StageDir) {
+    std::string candidate = dir + "\\" + name;
+    if (files::IsRegularFile(candidate)) {
+      *path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Clears the previous arena and builds the new map and level; steps shared
+// by single and network play.
+std::shared_ptr<map> BuildArena(const stage& s) {
+  KillAll<map>();
+  KillAll<unit>();
+  KillAll<selector>();
+  KillAll<trap>();
+  KillAll<shot>();
+  KillAll<item>();
+  auto m = Spawn<map>(nullptr);
+  m->InAreas = s.InAreas;
+  m->OutAreas = s.OutAreas;
+  if (Actor::M->LevelActor) {
+    Actor::M->LevelActor->Mesh(s.LevelMesh);
+    Actor::M->LevelActor->DrawScale = {s.Scale, s.Scale, s.Scale};
+  }
+  for (auto* list : {&m->InAreas, &m->OutAreas})
+    for (Area& a : *list)
+      for (float& f : a) f *= s.Scale;
+  return m;
+}
+
+// The world's fog and background take the stage's; one more stage built.
+void FinishBuild(stage* s) {
+  Mother* m = Actor::M;
+  m->bFog = s->bFog;
+  m->FogStart = s->FogStart;
+  m->FogEnd = s->FogEnd;
+  m->FogColor = {s->BackColor[0], s->BackColor[1], s->BackColor[2], 1};
+  m->BackGround(m->FogColor);
+  s->StageCount++;
+}
+
+}  // namespace
+
+void stage::DP() {
+  Actor::DP();
+  bHidden = true;
+  BackColor[0] = BackColor[1] = BackColor[2] = 0;
+}
+
+bool stage::LoadStage(const std::string& name) {
+  std::string path, bytes;
+  if (!FindStage(name, &path) || !files::ReadWhole(path, &bytes)) return false;
+  StageFile f;
+  if (!DecodeStage(bytes, &f)) return false;
+  for (int i = 0; i < 3; i++) EnemyStart[i] = f.EnemyStart[i];
+  PlayerStart = f.PlayerStart;
+  for (int i = 0; i < 3; i++) BackColor[i] = f.BackColor[i];
+  LevelMesh = f.LevelMesh;
+  NextStage = f.NextStage;
+  Title = f.Title;
+  FogStart = f.FogStart;
+  FogEnd = f.FogEnd;
+  Scale = f.Scale;
+  EnemyNum = f.EnemyNum;
+  bFog = f.bFog;
+  InAreas = std::move(f.InAreas);
+  OutAreas = std::move(f.OutAreas);
+  // A driver placed exactly on X = 0 is nudged off it by less than a unit.
+  for (int i = 0; i < EnemyNum; i++)
+    if (EnemyStart[i].X == 0) EnemyStart[i].X = vector::frand();
+  return true;
+}
+
+void stage::SaveStage(const std::string& name) {
+  StageFile f;
+  for (int i = 0; i < 3; i++) f.EnemyStart[i] = EnemyStart[i];
+  f.PlayerStart = PlayerStart;
+  for (int i = 0; i < 3; i++) f.BackColor[i] = BackColor[i];
+  f.LevelMesh = LevelMesh;
+  f.NextStage = NextStage;
+  f.Title = Title;
+  f.FogStart = FogStart;
+  f.FogEnd = FogEnd;
+  f.Scale = Scale;
+  f.EnemyNum = EnemyNum;
+  f.bFog = bFog;
+  f.InAreas = InAreas;
+  f.OutAreas = OutAreas;
+  files::WriteWhole(name, EncodeStage(f));
+}
+
+void stage::ChangeStage() {
+  Mother* m = M;
+  BuildArena(*this);
+  for (int i = 0; i < EnemyNum; i++) {
+    auto e = Spawn<enemyunit>(nullptr);
+    e->Location = EnemyStart[i];
+    e->EnemyIndex = static_cast<int16_t>(i);
+    e->VehicleType = i;
+    e->ChangeVehicle(i);
+    e->Team = 1;
+  }
+  auto me = Spawn<myunit>(nullptr);
+  me->Location = PlayerStart;
+  me->ChangeVehicle(m->SelectedVehicle);
+  me->VehicleType = m->SelectedVehicle;
+  me->Rotation = me->Location.toRot() * -1;
+  FinishBuild(this);
+}
+
+void stage::ChangeStageNet() {
+  Mother* m = M;
+  BuildArena(*this);
+  bool host = m->PlayerSide == 0;
+  auto remote = Spawn<netunit>(nullptr);
+  remote->Location = host ? EnemyStart[0] : PlayerStart;
+  remote->VehicleType = m->RemoteVehicle;
+  remote->EnemyIndex = 0;
+  remote->ChangeVehicle(m->RemoteVehicle);
+  remote->Team = host ? 1 : 0;
+  auto me = Spawn<myunit>(nullptr);
+  me->Location = host ? PlayerStart : EnemyStart[0];
+  me->ChangeVehicle(m->SelectedVehicle);
+  me->VehicleType = m->SelectedVehicle;
+  me->Team = m->PlayerSide;
+  FinishBuild(this);
+}
+
 void stage::AddArea(const Area& area, bool inside) { (inside ? InAreas : OutAreas).push_back(area); }
 void stage::AddArea(float a, float b, float c, float d, bool inside) { AddArea(Area{a, b, c, d}, inside); }
