@@ -13,6 +13,8 @@
 
 namespace subs {
 
+std::vector<DrawCall>* DrawLog = nullptr;
+
 namespace {
 
 constexpr float kBaseX = world::BaseX;
@@ -91,6 +93,7 @@ Edges PictureEdges(const Image* image, float x, float y, float scale) {
 }  // namespace
 
 void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsigned mode) {
+  if (DrawLog) DrawLog->push_back({DrawCall::Picture, image, {}, x, y, 0, 0, scale, alpha, mode, {}, 0});
   if (!Drawable(image)) return;
   SetBlend(mode);
   Prepare(image, 1, 1, 1, alpha);
@@ -98,8 +101,9 @@ void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsign
   Quad(e.left, e.bottom, e.right, e.top, 0, 0, 1, 1);
 }
 
-void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale, float,
+void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale, float alpha,
                   unsigned mode) {
+  if (DrawLog) DrawLog->push_back({DrawCall::Fill, image, {}, x, y, w, h, scale, alpha, mode, {}, 0});
   if (!Drawable(image)) return;
   SetBlend(mode);
   Prepare(image, WhiteColor.R, WhiteColor.G, WhiteColor.B, WhiteColor.A);
@@ -111,8 +115,9 @@ void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale,
        h / static_cast<float>(image->Height));
 }
 
-void DrawImageA_C2(Image* image, float x, float y, float w, float h, float scale, float,
+void DrawImageA_C2(Image* image, float x, float y, float w, float h, float scale, float alpha,
                    unsigned mode) {
+  if (DrawLog) DrawLog->push_back({DrawCall::Rest, image, {}, x, y, w, h, scale, alpha, mode, {}, 0});
   if (!Drawable(image)) return;
   SetBlend(mode);
   Prepare(image, WhiteColor.R, WhiteColor.G, WhiteColor.B, WhiteColor.A);
@@ -162,6 +167,7 @@ void DrawChar(Image* font, unsigned char c, float x, float y, float r, float g, 
 // Every byte is drawn, spaces and zero bytes too; nothing wraps.
 void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
               float a, float spacing) {
+  if (DrawLog) DrawLog->push_back({DrawCall::Text, font, text, x, y, 0, 0, 0, a, 0, {r, g, b, a}, spacing});
   if (!font) return;
   for (size_t i = 0; i < text.size(); i++)
     DrawChar(font, static_cast<unsigned char>(text[i]),
@@ -170,6 +176,7 @@ void DrawText(Image* font, const std::string& text, float x, float y, float r, f
 
 void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
               float a, float spacing, float scale) {
+  if (DrawLog) DrawLog->push_back({DrawCall::Text, font, text, x, y, 0, 0, scale, a, 0, {r, g, b, a}, spacing});
   if (!font) return;
   for (size_t i = 0; i < text.size(); i++)
     DrawChar(font, static_cast<unsigned char>(text[i]),

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "math/vector.h"
 #include "render/image.h"
@@ -34,6 +35,24 @@ void DrawText(Image* font, const std::string& text, float x, float y, float r, f
 void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
               float a, float spacing, float scale);
 void DrawImage(Image* image, float x, float y, float, float);
+
+// A record of one picture, meter-part or text call. While DrawLog points at
+// a list (tests set it; the game leaves it null) every such call appends one,
+// whether or not its picture was found.
+struct DrawCall {
+  enum Kinds { Picture, Fill, Rest, Text };
+  Kinds Kind = Picture;
+  const Image* Target = nullptr;  // the picture, or the font of a text
+  std::string Chars;              // a text's bytes, zero bytes included
+  float X = 0, Y = 0;
+  float W = 0, H = 0;  // shown (Fill) or cut (Rest) size
+  float Scale = 1;     // a text's size; 0 for the screen-sized cells
+  float Alpha = 1;
+  unsigned Mode = 0;
+  Color Colour;  // a text's colour
+  float Spacing = 0;
+};
+extern std::vector<DrawCall>* DrawLog;
 
 std::string NullCut(const std::string& text);
 // Truncates toward zero to four decimal places.

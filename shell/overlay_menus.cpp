@@ -1,0 +1,83 @@
+// The overlay of the screens around a match: the title menu, the network
+// menu with the address entry, the vehicle data of the selection screen and
+// the credits of the ending.
+#include <algorithm>
+#include <cmath>
+
+#include "battle/unit.h"
+#include "battle/unit_table.h"
+#include "core/mother.h"
+#include "core/registry.h"
+#include "fx/ending.h"
+#include "shell/overlay_draw.h"
+#include "shell/test_.h"
+
+namespace overlay {
+
+namespace {
+
+// Chosen items stand out; the others are dimmed.
+float MenuAlpha(bool chosen) { return chosen ? 0.99f : 0.33f; }
+
+}  // namespace
+
+void Title() {
+  int cursor = Actor::M->TitleCursor;
+  Picture("title.bmp", 0, -104, 1, 1);
+  Picture("menu_stage.bmp", 0, 48, 1, MenuAlpha(cursor == 0));
+  Picture("menu_net.bmp", 0, 112, 1, MenuAlpha(cursor == 1));
+  Picture("menu_exit.bmp", 0, 176, 1, MenuAlpha(cursor == 2));
+}
+
+void Network() {
+  Mother* m = Actor::M;
+  Picture("title.bmp", 0, -104, 1, 1);
+  Picture("menu_host.bmp", -128, 80, 1, MenuAlpha(m->Cursor == 0));
+  Picture("menu_client.bmp", 128, 80, 1, MenuAlpha(m->Cursor == 1));
+  if (m->NetMenuLevel == 1 && m->Cursor == 0) Text("Waiting...", -72, 130, White, 0.5f, 1);
+  if (m->Cursor == 1 && m->NetMenuLevel >= 1) {
+    for (int i = 0; i < 4; i++) {
+      float x = 64.0f * static_cast<float>(i);
+      float alpha = m->IpField == i ? 1.0f : 0.4f;
+      Picture(i < 3 ? "ip1.bmp" : "ip2.bmp", x, 146, 1, alpha);
+      Text(m->IpParts[i], x - 28, 136, {1, 1, 1, alpha}, 0.6f, 0.7f);
+    }
+    Text("IP ADDRESS", -210, 133, White, 0.6f, 0.8f);
+  }
+  if (m->Cursor == 1 && m->NetMenuLevel == 2) Text("Connecting...", -96, 180, White, 0.6f, 0.8f);
+}
+
+void Selection() {
+  Mother* m = Actor::M;
+  Picture("menu_vehsel.bmp", 0, -208, 1, 1);
+  if (m->Cursor != 0) return;  // the turntable is turning
+  if (m->SelectedVehicle < 0 || static_cast<size_t>(m->SelectedVehicle) >= unit::UData.size()) return;
+  const UnitData& row = unit::UData[static_cast<size_t>(m->SelectedVehicle)];
+  Text(row.Name, -40, -180, {0.25f, 0.25f, 1, 1}, 0.6f, 0.8f);
+  Text("Trap Weapon", -128, -22, White, 0.6f, 0.7f);
+  Text(row.TrapWeapon, 64, -22, White, 0.6f, 0.7f);
+  const float fields[5] = {row.Acceleration, row.Weight, row.Braking, row.Handling, row.Strength};
+  for (int i = 0; i < 5; i++) {
+    float y = -36.0f - 24.0f * static_cast<float>(i);
+    Text(test_::AviPrms[i], -128, y - 8, White, 0.6f, 0.7f);
+    // A meter never runs past its picture, whatever the table holds.
+    float fill = (fields[i] - UD_MIN[i]) / UD_AREA[i];
+    float shown = std::isfinite(fill) ? std::clamp(fill, 0.0f, 1.0f) * 128 : 0;
+    Fill("sel_meterF.bmp", 128, y, shown, 32);
+    Rest("sel_meterE.bmp", 128, y, shown);
+  }
+}
+
+// The team behind the game, under "Present by".
+constexpr const char* kCreditLine = "Wobble Racer Team";
+
+void Ending() {
+  auto title = Iterate<EndString>();
+  if (!title || !(title->Age > 10.5f)) return;
+  float a = std::min(title->Age - 10.5f, 1.0f);
+  Text("Thank you for playing!", -240, -240, {1, 1, 1, a}, 0.7f, 1);
+  Text("Present by", -120, -64, {1, 1, 1, a}, 0.7f, 1);
+  Text(kCreditLine, -150, 0, {1, 1, 1, a}, 0.7f, 1);
+}
+
+}  // namespace overlay
