@@ -33,6 +33,8 @@ class unit : public Actor {
   int VehicleType = 0;
   int Team = 0;
   int16_t EnemyIndex = 0;
+  // AddVelocity ran since the last tick: the vehicle is being driven, not coasting.
+  bool bDriven = false;
 
   void DP() override;
   void Spawned() override;
@@ -52,4 +54,12 @@ class unit : public Actor {
   virtual void Trap();
   virtual void Shot();
   virtual void Boost();
+
+ protected:
+  // The row this vehicle was built from; a default row when VehicleType is
+  // outside the table.
+  const UnitData& Row() const;
+  // One frame of driving from the seven controls, as every driver runs it.
+  // DeltaTime must already hold the frame time.
+  void Drive(bool forward, bool back, bool left, bool right, bool fire, bool layTrap, bool boost);
 };

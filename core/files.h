@@ -13,6 +13,10 @@ bool Exists(const std::string& name);
 bool IsRegularFile(const std::string& name);
 bool ReadWhole(const std::string& name, std::string* out);
 bool WriteWhole(const std::string& name, const std::string& data);
+// Writes a temporary file beside the target, flushes it to disk and renames
+// it over the target: the target is either the old file or the new one,
+// never a part of either. False (and no temporary left) on failure.
+bool ReplaceWhole(const std::string& name, const std::string& data);
 // Creates the directory when it is missing; true when it exists afterwards.
 bool EnsureDirectory(const std::string& name);
 
