@@ -13,6 +13,7 @@
 #include "net/Udp.h"
 #include "render/subs.h"
 #include "shell/config.h"
+#include "shell/flow.h"
 #include "shell/ini.h"
 #include "shell/test_.h"
 #include "shell/world.h"
@@ -27,6 +28,23 @@ uint8_t bef[platform::kKeyCount] = {};
 Vector V{0, 1, 0};
 const std::string AviPrms[5] = {"Acceleration", "Weight", "Braking", "Handling", "Strength"};
 std::string FirstStage = "stage01.stg";
+
+// The end of the current pause of the world, in platform milliseconds.
+static bool gPaused = false;
+static uint32_t gPauseEnd = 0;
+
+void Pause(uint32_t ms) {
+  uint32_t end = platform::Get().GetTicks() + ms;
+  if (!gPaused || static_cast<int32_t>(end - gPauseEnd) > 0) gPauseEnd = end;
+  gPaused = true;
+}
+
+bool Paused() {
+  if (gPaused && static_cast<int32_t>(platform::Get().GetTicks() - gPauseEnd) >= 0) gPaused = false;
+  return gPaused;
+}
+
+void ClearPause() { gPaused = false; }
 
 uint32_t Timer(uint32_t interval, void*) {
   if (Actor::M) Actor::M->Timer1sec();
@@ -87,6 +105,10 @@ LoopEnd Loop() {
     if (Actor::M->bQuit) return LoopEnd::Quit;
     if (os.FramesExhausted()) return LoopEnd::Frames;
     os.BeginFrame();
+    // While the world is paused the loop only drains events, so the window
+    // keeps answering; the first frame after the pause gets the paused time
+    // as its (capped) frame time, as after any stall.
+    if (Paused()) continue;
     Actor::M->Tick();
     CamFunc();
   }
@@ -96,6 +118,7 @@ int Main(const std::vector<std::string>& args, LoopEnd* why, const std::function
   LoopEnd end = LoopEnd::Error;
   try {
     unit::BuildTable();  // the vehicle table and the unlock markers, before the entry
+    ClearPause();
     StartUp(args);
     if (afterStartUp) afterStartUp();
     end = Loop();

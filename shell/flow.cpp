@@ -1,9 +1,154 @@
-// The game flow between modes. (Being built.)
+// The game flow between modes: the selection screen, the start of a match,
+// the step from a cleared stage to the next one (or to the ending) with the
+// player's life and traps carried over, and the return to the title.
+#include <cstdio>
+#include <string>
+
+#include "battle/item.h"
+#include "battle/myunit.h"
+#include "battle/shot.h"
+#include "battle/trap.h"
+#include "battle/unit.h"
+#include "core/actor.h"
+#include "core/mother.h"
+#include "core/registry.h"
+#include "fx/ending.h"
+#include "shell/flow.h"
+#include "shell/select.h"
 #include "shell/test_.h"
+#include "shell/world.h"
+#include "stage/map.h"
 
 namespace test_ {
-void SelectStart() {}
-void GameStart() {}
-void EndStage() {}
-void Reset() {}
+
+namespace {
+
+// The player's vehicle: the first one in the list that is not on its way out.
+std::shared_ptr<myunit> Player() {
+  Mother* m = Actor::M;
+  for (size_t i = 0; i < m->Actors.size(); i++) {
+    if (!IsA<myunit>(m->Actors[i].get())) continue;
+    bool dead = false;
+    for (int d : m->DeadIndices) dead = dead || d == static_cast<int>(i);
+    if (!dead) return std::static_pointer_cast<myunit>(m->Actors[i]);
+  }
+  return nullptr;
+}
+
+// A stage that cannot be built must not leave an empty arena behind (it
+// would count as won at once): say which file it was and go back to the title.
+void StageMissing(const std::string& name) {
+  std::fprintf(stderr, "wobble-racer: cannot load the stage \"%s\"; back to the title\n", name.c_str());
+  std::fflush(stderr);
+  Reset();
+}
+
+// The match fields every stage starts from.
+void ClearMatchFields(Mother* m) {
+  m->bStarted = m->StartBanner = m->Outcome = 0;
+  m->NetMenuLevel = m->IpField = m->PlayerSide = m->NetPlay = m->RemoteVehicle = 0;
+  m->LocalAnswer = m->RemoteAnswer = m->bReceivedState = m->bLocalReady = m->bRemoteReady = 0;
+  m->BannerTime = m->OutcomeTime = 0;
+}
+
+}  // namespace
+
+void SelectStart() {
+  Mother* m = Actor::M;
+  std::vector<std::shared_ptr<selector>> spawned;
+  for (unsigned i = 0; i < UnitNums; i++) spawned.push_back(Spawn<selector>(nullptr));
+  m->PlayMusic(kSelectMusic);
+  for (size_t i = 0; i < spawned.size(); i++) {
+    selector* s = spawned[i].get();
+    s->TurnRotation.Yaw = static_cast<float>(i) * 65536.0f / static_cast<float>(UnitNums);
+    s->Slot = static_cast<int>(i);
+    s->VehicleRow = static_cast<int>(i);
+    if (i < unit::UData.size()) s->Mesh(unit::UData[i].MeshName);
+    s->Place();  // already in place for the first frame's drawing
+  }
+  if (m->LevelActor) m->LevelActor->Mesh("selback.msh");
+}
+
+void GameStart() {
+  Mother* m = Actor::M;
+  KillAll<selector>();
+  bool single = m->NetPlay == 0;
+  const std::string& name = single ? FirstStage : kNetStage;
+  if (!myStage || !myStage->LoadStage(name)) {
+    StageMissing(name);
+    return;
+  }
+  m->PlayMusic(single ? kSingleMusic : kLateMusic);
+  if (single)
+    myStage->ChangeStage();
+  else
+    myStage->ChangeStageNet();
+  V = {0, 1, 0};
+}
+
+void EndStage() {
+  Mother* m = Actor::M;
+  ClearMatchFields(m);
+
+  float lifeCarried = 0;
+  int trapBonus = 3;
+  if (auto me = Player()) {
+    lifeCarried = me->Life;
+    trapBonus = me->TrapNum + 3;
+  }
+
+  Pause(100);
+
+  if (myStage->NextStage == "FIN") {
+    if (m->LevelActor) {
+      m->LevelActor->Mesh("selback.msh");
+      m->LevelActor->DrawScale = {8, 8, 8};
+    }
+    auto ender = Spawn<Ender>(nullptr);
+    ender->bBonus = lifeCarried >= 200;
+    m->Mode = world::GAME_END;
+    m->StopMusic();
+  } else {
+    std::string next = myStage->NextStage;
+    if (!myStage->LoadStage(next)) {
+      StageMissing(next);
+      return;
+    }
+    myStage->ChangeStage();
+  }
+  if (myStage->StageCount == 3) m->PlayMusic(kLateMusic);
+
+  // A whole frame now, inside the one that called us: the old vehicles
+  // leave the list and the new player's vehicle takes its life before the
+  // carry-over is added.
+  m->Tick();
+
+  if (auto me = Player()) {
+    me->Life += lifeCarried;
+    me->TrapNum = me->TrapNum + trapBonus;
+  }
+  V = {0, 1, 0};
+}
+
+void Reset() {
+  Mother* m = Actor::M;
+  m->Mode = m->TitleCursor = m->Cursor = m->SelectedVehicle = 0;
+  ClearMatchFields(m);
+  m->TurnTime = 0;
+
+  KillAll<unit>();
+  KillAll<shot>();
+  KillAll<item>();
+  KillAll<trap>();
+  m->StopMusic();
+  if (m->LevelActor) m->LevelActor->DrawScale = {1, 1, 1};
+  m->Mode = world::GAME_TITLE;
+  if (myStage) myStage->StageCount = 0;
+  m->bFog = false;
+  m->FogColor = {0, 0, 0, 0};
+  m->BackGround(m->FogColor);
+  Pause(300);
+  vector::Frand_Value = 10;
+}
+
 }  // namespace test_

@@ -1,32 +1,346 @@
-// The game shell's key handler: the menus, mode changes and escape keys,
-// acting on keys in the frame they go down.
+// The game shell's key handler: the title, network and selection menus, the
+// selection turntable's turns, the match's escape and network end-of-match
+// choice, and the ending's skip. Keys act in the frame they go down unless
+// a menu says they act while held.
 #include <cstring>
+#include <string>
 
-#include "core/mother.h"
+#include "battle/item.h"
+#include "battle/shot.h"
+#include "battle/trap.h"
+#include "battle/unit.h"
 #include "core/actor.h"
+#include "core/effects.h"
+#include "core/mother.h"
+#include "core/registry.h"
+#include "fx/ending.h"
+#include "fx/fire.h"
+#include "render/subs.h"
+#include "shell/netlink.h"
+#include "shell/select.h"
 #include "shell/test_.h"
 #include "shell/world.h"
+#include "stage/map.h"
 
 namespace test_ {
 
+namespace {
+
+constexpr int kBackspace = 8;
 constexpr int kEscape = 27;
+constexpr int kDigit0 = 48;
+constexpr int kC = 99;
+constexpr int kX = 120;
+constexpr int kZ = 122;
+constexpr int kPad0 = 256;
+constexpr int kUp = 273;
+constexpr int kDown = 274;
+constexpr int kRight = 275;
+constexpr int kLeft = 276;
+
+const char kMove[] = "move.wav";
+const char kSelect[] = "sel.wav";
+
+bool Pressed(const uint8_t* keys, int key) { return Pushed(keys, bef, key); }
+
+void TitleKeys(const uint8_t* keys) {
+  Mother* m = Actor::M;
+  if (Pressed(keys, kZ)) {
+    subs::PlaySound(kSelect);
+    switch (m->TitleCursor) {
+      case 0:
+        SelectStart();
+        m->Mode = world::GAME_SELECT;
+        break;
+      case 1:
+        m->Mode = world::GAME_NET;
+        break;
+      case 2:
+        m->bQuit = true;
+        break;
+      default:
+        break;
+    }
+  }
+  if (Pressed(keys, kEscape)) m->bQuit = true;
+  if (Pressed(keys, kDown)) {
+    if (m->TitleCursor < 2) m->TitleCursor++;
+    subs::PlaySound(kMove);
+  }
+  if (Pressed(keys, kUp)) {
+    if (m->TitleCursor > 0) m->TitleCursor--;
+    subs::PlaySound(kMove);
+  }
+}
+
+// Leaving network play from a menu: whatever the menu started (a host
+// waiting for a caller, a call under way, a connection) is dropped, so the
+// title's start is single play again.
+void LeaveNetPlay() {
+  Mother* m = Actor::M;
+  if (m->NetPlay) netlink::Leave();
+  m->NetPlay = 0;
+  m->PlayerSide = 0;
+  m->bLocalReady = m->bRemoteReady = 0;
+}
+
+void AddressKeys(const uint8_t* keys) {
+  Mother* m = Actor::M;
+  if (Pressed(keys, kLeft) && m->IpField > 0) {
+    m->IpField--;
+    subs::PlaySound(kMove);
+  }
+  if (Pressed(keys, kRight) && m->IpField < 3) {
+    m->IpField++;
+    subs::PlaySound(kMove);
+  }
+  std::string& part = m->IpParts[m->IpField];
+  if (part.size() < 3) {
+    for (int d = 0; d <= 9; d++) {
+      if (Pressed(keys, kDigit0 + d) || Pressed(keys, kPad0 + d)) {
+        part += static_cast<char>('0' + d);
+        break;
+      }
+    }
+  }
+  if (!part.empty() && Pressed(keys, kBackspace)) part.pop_back();
+}
+
+void NetKeys(const uint8_t* keys) {
+  Mother* m = Actor::M;
+  bool client = m->PlayerSide == 1;
+
+  if (m->NetPlay == 1) {
+    switch (netlink::Poll()) {
+      case netlink::Join::Connected:
+        m->Mode = world::GAME_SELECT;
+        m->Cursor = 0;
+        SelectStart();
+        return;
+      case netlink::Join::Failed:
+        // The call was not answered: back to the address, which stays typed.
+        m->NetPlay = 0;
+        m->NetMenuLevel = client ? 1 : 0;
+        break;
+      case netlink::Join::Waiting:
+        break;
+    }
+  }
+
+  if (Pressed(keys, kZ)) {
+    if (m->NetMenuLevel == 0) {
+      m->NetMenuLevel = 1;
+      if (m->Cursor == 0) {
+        subs::PlaySound(kSelect);
+        netlink::Host();
+        m->PlayerSide = 0;
+        m->NetPlay = 1;
+      }
+    } else if (m->NetMenuLevel == 1 && m->Cursor == 1) {
+      subs::PlaySound(kSelect);
+      m->NetMenuLevel = 2;
+      subs::PlaySound(kSelect);
+      netlink::Call(m->IpParts[0] + "." + m->IpParts[1] + "." + m->IpParts[2] + "." + m->IpParts[3]);
+      m->NetPlay = 1;
+      m->PlayerSide = 1;
+    }
+  }
+
+  if (Pressed(keys, kX)) {
+    if (m->NetMenuLevel == 0) {
+      LeaveNetPlay();
+      m->Mode = world::GAME_TITLE;
+      m->Cursor = 0;
+      return;
+    }
+    // Back one level: a host stops waiting, a client's call is abandoned.
+    LeaveNetPlay();
+    m->NetMenuLevel--;
+  }
+
+  if (m->NetMenuLevel == 0) {
+    if (Pressed(keys, kLeft) && m->Cursor == 1) {
+      m->Cursor = 0;
+      subs::PlaySound(kMove);
+    }
+    if (Pressed(keys, kRight) && m->Cursor == 0) {
+      m->Cursor = 1;
+      subs::PlaySound(kMove);
+    }
+  } else {
+    AddressKeys(keys);
+  }
+}
+
+void LeaveSelection() {
+  Mother* m = Actor::M;
+  KillAll<selector>();
+  LeaveNetPlay();
+  m->Mode = world::GAME_TITLE;
+  m->Cursor = 0;
+}
+
+// One turn of the turntable moves every vehicle one slot in half a second;
+// the vehicle that ends in front is the chosen one.
+void Turn(float dt) {
+  Mother* m = Actor::M;
+  float slotYaw = 65536.0f / static_cast<float>(UnitNums);
+  m->TurnTime += dt;
+  std::vector<std::shared_ptr<selector>> all = IterateAll<selector>();
+  for (auto& s : all) s->TurnRotation.Yaw += static_cast<float>(m->Cursor) * slotYaw * dt * 2;
+  if (m->TurnTime < 0.5f) return;
+  int slots = static_cast<int>(UnitNums);
+  for (auto& s : all) {
+    s->Slot = ((s->Slot + m->Cursor) % slots + slots) % slots;
+    s->TurnRotation.Yaw = static_cast<float>(s->Slot) * slotYaw;
+    if (s->Slot == 0) m->SelectedVehicle = s->VehicleRow;
+  }
+  m->Cursor = 0;
+  m->TurnTime = 0;
+}
+
+void SelectKeys(const uint8_t* keys, float dt) {
+  Mother* m = Actor::M;
+  if (m->NetPlay == 1 && m->bRemoteReady == 1 && m->bLocalReady == 1) {
+    // Set first: a stage that cannot be built sends the game back to the title.
+    m->Mode = world::GAME_PLAY;
+    GameStart();
+    return;
+  }
+  if (m->NetPlay == 1) {
+    uint32_t row = 0;
+    if (netlink::ReceiveChoice(&row)) {
+      m->RemoteVehicle = static_cast<int>(row);
+      m->bRemoteReady = 1;
+    }
+  }
+  if (Pressed(keys, kEscape)) {
+    LeaveSelection();
+    return;
+  }
+  if (m->Cursor == 0) {
+    if (Pressed(keys, kZ)) {
+      subs::PlaySound(kSelect);
+      if (m->NetPlay == 0) {
+        m->Mode = world::GAME_PLAY;
+        GameStart();
+      } else {
+        m->bLocalReady = 1;
+        netlink::SendChoice(static_cast<uint32_t>(m->SelectedVehicle));
+      }
+      return;
+    }
+    if (keys[kC]) {
+      for (auto& s : IterateAll<selector>()) Spawn<fireeffect>(s.get());
+    }
+    if (keys[kX] && m->PlayerSide == 0) {
+      LeaveSelection();
+      return;
+    }
+    if (Pressed(keys, kLeft)) {
+      m->Cursor = 1;
+      subs::PlaySound(kMove);
+      return;
+    }
+    if (Pressed(keys, kRight)) {
+      m->Cursor = -1;
+      subs::PlaySound(kMove);
+    }
+  }
+  if (m->Cursor != 0) Turn(dt);
+}
+
+// Both players want another match: back to the selection screen over the
+// same connection.
+void Rematch() {
+  Mother* m = Actor::M;
+  m->Mode = world::GAME_SELECT;
+  m->SelectedVehicle = m->bStarted = m->StartBanner = m->Outcome = m->NetMenuLevel = 0;
+  m->LocalAnswer = m->RemoteAnswer = m->bReceivedState = m->bLocalReady = m->bRemoteReady = 0;
+  m->TurnTime = m->BannerTime = m->OutcomeTime = 0;
+  KillAll<unit>();
+  KillAll<shot>();
+  KillAll<trap>();
+  KillAll<item>();
+  KillAll<effects>();
+  KillAll<map>();
+  SelectStart();
+}
+
+void EndOfMatchKeys(const uint8_t* keys) {
+  Mother* m = Actor::M;
+  if (m->LocalAnswer != 0 && m->RemoteAnswer != 0) {
+    if (m->LocalAnswer == 1 && m->RemoteAnswer == 1)
+      Rematch();
+    else
+      Reset();
+    return;
+  }
+  if (m->LocalAnswer == 0) {
+    if (Pressed(keys, kZ)) {
+      netlink::SendAnswer(true);
+      m->LocalAnswer = 1;
+      subs::PlaySound(kSelect);
+    } else if (Pressed(keys, kX)) {
+      netlink::SendAnswer(false);
+      m->LocalAnswer = -1;
+      subs::PlaySound(kSelect);
+    }
+  }
+  int answer = netlink::ReceiveAnswer();
+  if (answer != 0) m->RemoteAnswer = answer;
+}
+
+void PlayKeys(const uint8_t* keys) {
+  Mother* m = Actor::M;
+  if (Pressed(keys, kEscape)) {
+    Reset();
+    return;
+  }
+  if (m->NetPlay != 0) {
+    unsigned failures = netlink::SendFailures();
+    if ((failures > 40 && Pressed(keys, kZ)) || failures > 100) {
+      Reset();
+      return;
+    }
+  }
+  if (m->NetPlay == 1) {
+    if (m->OutcomeTime > 3.5f)
+      EndOfMatchKeys(keys);
+    else
+      netlink::Exchange(keys);
+  }
+}
+
+void EndKeys(const uint8_t* keys) {
+  auto ender = Iterate<Ender>();
+  if (!ender) {
+    Reset();
+    return;
+  }
+  if (!keys[kZ] && !keys[kEscape]) return;
+  // Only once the title has risen into place.
+  auto title = Iterate<EndString>();
+  if (!title || title->Velocity.Y != 0) return;
+  ender->Finish();
+  subs::PlaySound(kSelect);
+  Reset();
+}
+
+}  // namespace
 
 bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
   return keys[key] != 0 && previous[key] == 0;
 }
 
-static void TitleKeys(const uint8_t* keys) {
-  Mother* m = Actor::M;
-  if (Pushed(keys, bef, kEscape)) m->bQuit = true;
-}
-
-void KeyControl(const uint8_t* keys, float) {
+void KeyControl(const uint8_t* keys, float dt) {
   switch (Actor::M->Mode) {
-    case world::GAME_TITLE:
-      TitleKeys(keys);
-      break;
-    default:
-      break;
+    case world::GAME_TITLE: TitleKeys(keys); break;
+    case world::GAME_NET: NetKeys(keys); break;
+    case world::GAME_SELECT: SelectKeys(keys, dt); break;
+    case world::GAME_PLAY: PlayKeys(keys); break;
+    case world::GAME_END: EndKeys(keys); break;
+    default: break;
   }
   std::memcpy(bef, keys, platform::kKeyCount);
 }

@@ -12,4 +12,6 @@ class selector : public Actor {
 
   void DP() override;
   void Tick(float dt) override;
+  // Stands at the place TurnRotation gives on the turntable.
+  void Place();
 };

@@ -1,0 +1,26 @@
+// The game flow's own helpers beyond the shell's shared header: the short
+// pauses of the world after a stage is built or the game goes back to the
+// title, and the music tracks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace test_ {
+
+// Holds the world for the given time from now: the event loop keeps
+// draining events (the window answers and can be closed), but no world
+// frame runs until the time has passed. Pauses do not add up; the later
+// end wins.
+void Pause(uint32_t ms);
+// True while a pause holds the world.
+bool Paused();
+// Ends any pause at once (a new run, tests).
+void ClearPause();
+
+inline const std::string kSelectMusic = "sound\\WR1.ogg";
+inline const std::string kSingleMusic = "sound\\WR2.ogg";
+inline const std::string kLateMusic = "sound\\WR3.ogg";  // network play, and single play from the third stage
+inline const std::string kNetStage = "stage05.stg";
+
+}  // namespace test_

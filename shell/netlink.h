@@ -1,0 +1,39 @@
+// The game shell's calls into the network channel, all in one place: the
+// network menu, the selection screen and the match reach the channel only
+// through these. Until the channel exists they answer as a network with no
+// other player on it: nobody calls, no call is answered, nothing arrives.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace netlink {
+
+enum class Join { Waiting, Connected, Failed };
+
+// Host: start waiting for a caller.
+void Host();
+// Client: start calling the host at the dotted-decimal address.
+void Call(const std::string& address);
+// Once a frame while the network menu has a host waiting or a client calling.
+Join Poll();
+// Leaving network play from a menu: stop waiting for a caller, abandon a
+// call under way, or drop the connection.
+void Leave();
+
+// The local vehicle choice on the selection screen.
+void SendChoice(uint32_t row);
+// True when the other player's choice arrived; *row is its vehicle row.
+bool ReceiveChoice(uint32_t* row);
+
+// The end-of-match answer: retry or finish.
+void SendAnswer(bool retry);
+// The other player's answer if one arrived: 1 retry, -1 finish, 0 nothing.
+int ReceiveAnswer();
+
+// The per-frame state exchange of a running network match.
+void Exchange(const uint8_t* keys);
+// Consecutive sends that failed.
+unsigned SendFailures();
+
+}  // namespace netlink
