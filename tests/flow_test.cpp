@@ -14,6 +14,7 @@
 #include "core/effects.h"
 #include "fx/ending.h"
 #include "shell/select.h"
+#include "stage/stage_file.h"
 #include "tests/shell_fixture.h"
 
 namespace {
@@ -149,6 +150,121 @@ TEST_F(FlowTest, TheLastStageOpensTheEndingAndTwoHundredLifeIsTheGoodOne) {
     EXPECT_EQ(test_::V, (Vector{0, 1, 0})) << c.what;
     UnitNums = 3;
   }
+}
+
+// A chain of empty arenas: "s1.stg" leads to "s2.stg" and so on, the last to "FIN".
+class StageChainTest : public FlowTest {
+ protected:
+  void Chain(int n) {
+    for (int i = 1; i <= n; i++) {
+      StageFile f;
+      f.LevelMesh = "arena" + std::to_string(i) + ".msh";
+      f.NextStage = i < n ? "s" + std::to_string(i + 1) + ".stg" : "FIN";
+      f.Title = "Stage " + std::to_string(i);
+      f.PlayerStart = {0, 0, 100};
+      f.InAreas = {{-1000, -1000, 1000, 1000}};
+      Put("stage/s" + std::to_string(i) + ".stg", EncodeStage(f));
+    }
+    test_::FirstStage = "s1.stg";
+  }
+  // What a fresh vehicle of the row starts with.
+  static std::pair<float, int> Fresh(int row) {
+    auto probe = Spawn<myunit>(nullptr);
+    probe->ChangeVehicle(row);
+    probe->Tick(0);
+    std::pair<float, int> start{probe->Life, probe->TrapNum};
+    mother::Destroy(probe.get());
+    return start;
+  }
+  // The stage has been won: three seconds later the overlay calls EndStage.
+  static void Won() {
+    Mother* m = Actor::M;
+    m->Outcome = 1;
+    m->OutcomeTime = 3.1f;
+    test_::EndStage();
+  }
+};
+
+TEST_F(StageChainTest, LifeAndTrapsCarryOverToTheNextStage) {
+  Chain(2);
+  Mother* m = Actor::M;
+  m->SelectedVehicle = 2;
+  auto [strength, traps] = Fresh(2);
+  Frame();
+  m->Mode = world::GAME_PLAY;
+  test_::GameStart();
+  Frame();
+  auto me = Iterate<myunit>();
+  ASSERT_NE(me, nullptr);
+  EXPECT_EQ(me->Life, strength);
+  EXPECT_EQ(test_::myStage->StageCount, 1);
+  EXPECT_EQ(Track(), 2) << "single play's music";
+  me->Life = 55.5f;
+  me->TrapNum = 4;
+  test_::V = {0, 0, 1};
+
+  Won();
+
+  auto next = Iterate<myunit>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, me) << "the new stage has its own vehicle";
+  EXPECT_EQ(static_cast<int>(IterateAll<myunit>().size()), 1) << "the old one is gone already";
+  EXPECT_EQ(next->VehicleType, 2);
+  EXPECT_FLOAT_EQ(next->Life, strength + 55.5f);
+  EXPECT_EQ(next->TrapNum, traps + 4 + 3);
+  EXPECT_EQ(m->Mode, world::GAME_PLAY);
+  EXPECT_EQ(m->Outcome, 0);
+  EXPECT_EQ(m->OutcomeTime, 0);
+  EXPECT_EQ(m->SelectedVehicle, 2) << "kept";
+  EXPECT_EQ(test_::myStage->StageCount, 2);
+  EXPECT_EQ(level_->MeshName, "arena2.msh");
+  EXPECT_EQ(test_::V, (Vector{0, 1, 0}));
+  EXPECT_TRUE(test_::Paused());
+
+  // Life accumulates: the last stage's ending is the good one with 200 life or more.
+  next->Life = 200;
+  Frame();
+  Won();
+  ASSERT_NE(Iterate<Ender>(), nullptr);
+  EXPECT_TRUE(Iterate<Ender>()->bBonus);
+  EXPECT_EQ(m->Mode, world::GAME_END);
+}
+
+TEST_F(StageChainTest, ClearingAStageWithNoVehicleLeftStillGivesThreeTraps) {
+  Chain(2);
+  auto [strength, traps] = Fresh(0);
+  Frame();
+  Actor::M->Mode = world::GAME_PLAY;
+  test_::GameStart();
+  Frame();
+  mother::Destroy(Iterate<myunit>().get());
+  Frame();
+  Won();
+  auto next = Iterate<myunit>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->Life, strength);
+  EXPECT_EQ(next->TrapNum, traps + 3);
+}
+
+TEST_F(StageChainTest, TheMusicFollowsTheStages) {
+  Chain(4);
+  Mother* m = Actor::M;
+  test_::SelectStart();
+  EXPECT_EQ(Track(), 1) << "selection";
+  m->Mode = world::GAME_PLAY;
+  test_::GameStart();
+  int expected[] = {2, 2, 3, 3};  // stages 1 to 4
+  for (int stageNo = 1; stageNo <= 4; stageNo++) {
+    EXPECT_EQ(test_::myStage->StageCount, stageNo);
+    EXPECT_EQ(Track(), expected[stageNo - 1]) << "stage " << stageNo;
+    Frame();
+    Won();
+  }
+  EXPECT_EQ(m->Mode, world::GAME_END);
+  EXPECT_EQ(Track(), 0) << "the ending after the fourth stage has no music";
+  test_::Reset();
+  EXPECT_EQ(Track(), 0);
+  EXPECT_EQ(test_::myStage->StageCount, 0);
 }
 
 TEST_F(FlowTest, TheThirdStageChangesTheMusic) {
