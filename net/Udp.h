@@ -1,15 +1,110 @@
 // The network channels: the datagram channel Udp and the stream channel Tcp
-// the game plays over, with the two ports from the configuration.
+// the game plays over, with the two ports from the configuration. A channel
+// does not frame messages: whatever one read returns (up to BufferSize
+// bytes) is one message, and only the latest message of each peer is kept.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "net/address.h"
 
 class Udp {
  public:
-  static uint32_t port;   // a host listens here
-  static uint32_t sport;  // a client connects here
+  static uint32_t port;   // a host listens here (the datagram socket binds it)
+  static uint32_t sport;  // a client connects here (datagrams go to it)
   static constexpr uint32_t BufferSize = 1024;
-  virtual ~Udp() = default;
+
+  int Sock = -1;              // the data socket; -1 until a join makes one
+  net::Address PeerAddress;   // the other side: the host's address on a client, the caller's on a host
+  std::map<uint32_t, std::string> Buffers;  // address number -> that peer's latest message
+  bool bConnected = false;    // client: the connection to the host is made
+  bool bHost = false;         // set by the network menu
+  uint32_t MaxPeers = 4;      // the most callers a datagram host registers
+  uint32_t LastPeer = 0;      // address number of the peer whose message arrived last
+  uint32_t SendFailures = 0;  // consecutive failed sends; any other send zeroes it
+
+  // Closes Sock.
+  virtual void close();
+  // Binds Sock to port on every interface; throws when the port cannot be used.
+  virtual void bind();
+  virtual ~Udp();
+  virtual void blocking(bool on);
+  virtual bool blocking();
+  // One poll for a message; true when one arrived (it is Buffers[LastPeer]).
+  virtual bool Receive();
+  // Host: Receive once per entry of Buffers, true if any did; client: Receive.
+  virtual bool ReceiveByList();
+  // -1 at once unless bHost or bConnected; otherwise the count sent or -1.
+  // Counts failures.
+  virtual int Send(const std::string& bytes);
+  // Sends toward (address number, sport); the count or -1. Counts failures.
+  virtual int SendTo(const std::string& bytes, uint32_t address);
+  // Host: sends to the registered peers and returns false; client: Send,
+  // true when a non-zero count went out.
+  virtual bool SendByList(const std::string& bytes);
+  // Client: starts a call to the host at the address number.
+  virtual bool SendJoinCall(uint32_t address);
+  // Host: polled every frame while waiting; true when a caller was taken.
+  virtual bool AnswerJoinCall();
+  // Client: polled every frame after SendJoinCall; true once connected.
+  virtual bool GetAnswer();
+  // Abandons a join under way (leaving the network menu): a host stops
+  // waiting, a client drops its call. A made connection is kept.
+  virtual void Cancel();
+
+  // The latest message (Buffers[LastPeer]), or an empty one; never adds an entry.
+  const std::string& LastMessage() const;
+
+ protected:
+  // Adds the result of a send to the failure count and returns it.
+  int Counted(int result);
 };
 
-class Tcp : public Udp {};
+// The stream channel: one TCP connection, the host accepting on port and
+// the client connecting to sport. Every socket is non-blocking, so no call
+// waits: the connect, too, is polled once a frame by GetAnswer.
+//   Host, every frame while waiting: AnswerJoinCall() until it is true
+//   (it throws std::runtime_error when port cannot be used).
+//   Client: SendJoinCall(ParseAddress(text)) once, then every frame
+//   GetAnswer(): true = connected; false with bConnecting still set = keep
+//   waiting; false with bConnecting clear = refused, unreachable or no
+//   answer within ConnectTimeout: back to the address entry.
+//   Leaving the menu: Cancel().
+class Tcp : public Udp {
+ public:
+  static constexpr uint32_t ConnectTimeout = 5000;  // milliseconds
+
+  int Listener = -1;         // the host's listening socket while it waits
+  bool bConnecting = false;  // client: a connect is under way
+  // The peer closed or reset the connection; every send fails from then on.
+  bool bPeerLost = false;
+  // Milliseconds for the connect time-out; the platform's clock (the
+  // headless runner's fixed step) when unset.
+  std::function<uint32_t()> Clock;
+
+  ~Tcp() override;
+  bool Receive() override;
+  bool ReceiveByList() override;
+  int Send(const std::string& bytes) override;
+  int SendTo(const std::string& bytes, uint32_t address) override;
+  bool SendByList(const std::string& bytes) override;
+  bool SendJoinCall(uint32_t address) override;
+  bool AnswerJoinCall() override;
+  bool GetAnswer() override;
+  void Cancel() override;
+  // Reads once from Sock into the latest peer's buffer; the count or -1.
+  virtual int ReceiveFrom(uint32_t address);
+
+ private:
+  uint32_t connectStart_ = 0;
+  bool connectStarted_ = false;
+  uint32_t Now() const;
+  // Takes the read count of a poll: false for nothing, and a close or a
+  // reset marks the peer lost.
+  bool Took(long n);
+  void Connected();
+  void Fail();
+};
