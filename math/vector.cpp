@@ -97,16 +97,48 @@ Rotator Rotator::operator-(const Rotator& o) const { Rotator r = *this; return r
 Rotator Rotator::operator*(float f) const { Rotator r = *this; return r *= f; }
 Rotator Rotator::operator/(float f) const { Rotator r = *this; return r /= f; }
 
+namespace {
+
+// 4 x 4 products on the stack, summed in the same order as vector::MultMatrix,
+// so toVect gives the same bits without allocating (it runs for every spark).
+using M4 = float[4][4];
+
+void Identity4(M4 m) {
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) m[r][c] = r == c ? 1.0f : 0.0f;
+}
+
+void Mult4(const M4 a, const M4 b, M4 out) {
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) {
+      float sum = 0;
+      for (int k = 0; k < 4; k++) sum += a[r][k] * b[k][c];
+      out[r][c] = sum;
+    }
+}
+
+}  // namespace
+
 Vector Rotator::toVect() const {
   float p = vector::toRad(Pitch), y = vector::toRad(Yaw), r = vector::toRad(Roll);
-  vector::Matrix rz = vector::CreateIdentity(4), ry = vector::CreateIdentity(4),
-                 rx = vector::CreateIdentity(4);
+  M4 rz, ry, rx;
+  Identity4(rz);
+  Identity4(ry);
+  Identity4(rx);
   rz[0][0] = std::cos(r); rz[0][1] = -std::sin(r); rz[1][0] = std::sin(r); rz[1][1] = std::cos(r);
   ry[0][0] = std::cos(y); ry[0][2] = std::sin(y); ry[2][0] = -std::sin(y); ry[2][2] = std::cos(y);
   rx[1][1] = std::cos(p); rx[1][2] = -std::sin(p); rx[2][1] = std::sin(p); rx[2][2] = std::cos(p);
-  vector::Matrix column = vector::CreateMatrix(4, 1, {0, 0, 1, 1});
-  vector::Matrix m = vector::MultMatrix(vector::MultMatrix(vector::MultMatrix(rz, ry), rx), column);
-  return Vector{m[0][0], m[1][0], m[2][0]}.unit();
+  M4 zy, zyx;
+  Mult4(rz, ry, zy);
+  Mult4(zy, rx, zyx);
+  const float column[4] = {0, 0, 1, 1};
+  float v[3];
+  for (int row = 0; row < 3; row++) {
+    float sum = 0;
+    for (int k = 0; k < 4; k++) sum += zyx[row][k] * column[k];
+    v[row] = sum;
+  }
+  return Vector{v[0], v[1], v[2]}.unit();
 }
 
 namespace vector {
