@@ -1,12 +1,132 @@
-// Shots. (Being built.)
+// Shots: flight with a slight aim assist, the hit on a vehicle of another
+// team, the explosion on walls, the item drop of network play, and the
+// debris every removal leaves.
 #include "battle/shot.h"
 
-void shot::DP() { Actor::DP(); }
-void shot::Spawned() {}
-void shot::Tick(float dt) { Actor::Tick(dt); }
-void shot::Touch(Actor*) {}
-void shot::HitWall() {}
-void shot::Destroyed() {}
-void shot2::Spawned() { shot::Spawned(); }
-void shot2::Tick(float dt) { shot::Tick(dt); }
-void shot2::Destroyed() {}
+#include "battle/item.h"
+#include "battle/myunit.h"
+#include "battle/unit.h"
+#include "core/mother.h"
+#include "core/registry.h"
+#include "fx/explosion.h"
+#include "fx/particle.h"
+
+namespace {
+
+constexpr float kShotSpeed = 2600;
+// Cosine of the aim-assist cone, about 11.5 degrees either side of the heading.
+constexpr float kAimCone = 0.98f;
+
+const unit* AsUnit(const Actor* a) { return IsA<unit>(a) ? static_cast<const unit*>(a) : nullptr; }
+
+// True when `other` is on the team of the weapon's owner.
+bool SameTeam(const Actor* owner, const unit* other) {
+  const unit* o = AsUnit(owner);
+  return o && other && o->Team == other->Team;
+}
+
+// The local player's vehicle shakes the camera; in network play only our own side's.
+void ShakeIfLocal(const Actor* hit, float amount) {
+  if (!IsA<myunit>(hit)) return;
+  const Mother* m = Actor::M;
+  if (m->NetPlay == 1 && static_cast<const unit*>(hit)->Team != m->PlayerSide) return;
+  mother::CamShake(amount);
+}
+
+}  // namespace
+
+void shot::DP() {
+  Actor::DP();
+  MeshName = "shot.msh";
+  bCollideActors = true;
+  bCollideWorld = true;
+  bMovable = true;
+  LifeSpan = 3;
+  CollisionRadius = 20;
+}
+
+void shot::Spawned() {
+  Vector f = Rotation.toVect();
+  Velocity = f * kShotSpeed;
+  Location += f * 64;
+  Spawn<shoteffect>(Owner.get());
+  // Aim assist: every vehicle is tested against the first heading, so the
+  // last one in the list within the cone wins.
+  for (const auto& a : M->Actors) {
+    const unit* u = AsUnit(a.get());
+    if (!u || a == Owner || SameTeam(Owner.get(), u)) continue;
+    Vector d = (u->Location - Location).unit();
+    if (vector::Dot(d, f) > kAimCone) {
+      Rotation = d.toRot();
+      Velocity = Rotation.toVect() * kShotSpeed;
+    }
+  }
+}
+
+void shot::Tick(float dt) {
+  Actor::Tick(dt);
+  if (!Owner) mother::Destroy(this);
+}
+
+void shot::Touch(Actor* other) {
+  if (bSpent || !Owner || other == Owner.get() || !IsA<unit>(other)) return;
+  unit* victim = static_cast<unit*>(other);
+  ShakeIfLocal(victim, 0.3f);
+  bSpent = true;
+  mother::Destroy(this);
+  if (SameTeam(Owner.get(), victim)) return;
+  Velocity.Y = 0;
+  victim->Velocity += Velocity * 0.1f;
+  victim->Life -= 10;
+  MultiSpawn<DirSpark>(this, 30);
+}
+
+void shot::HitWall() {
+  if (bSpent) return;
+  bSpent = true;
+  mother::Destroy(this);
+  DropItem();
+}
+
+void shot::DropItem() {
+  if (M->NetPlay != 1) return;
+  int items = 0;
+  for (const auto& a : M->Actors)
+    if (IsA<item>(a.get())) items++;
+  if (items >= 4) return;
+  std::shared_ptr<item> dropped;
+  if (vector::frand() < 0.013f)
+    dropped = Spawn<i_power>(this);
+  else if (vector::frand() < 0.005f)
+    dropped = Spawn<i_repair>(this);
+  if (!dropped) return;
+  // It bounces back off the wall.
+  dropped->Velocity = Velocity * -0.1f;
+  MultiSpawn<frag>(this, 20);
+}
+
+void shot::Destroyed() {
+  if (bDebrisDone) return;
+  bDebrisDone = true;
+  MultiSpawn<frag>(this, 6);
+  MultiSpawn<DirSpark>(this, 25);
+  Spawn<class expl>(this);
+}
+
+void shot2::Spawned() {
+  shot::Spawned();
+  Velocity *= 0.4f;
+  DrawScale *= 2.5f;
+}
+
+void shot2::Tick(float dt) {
+  shot::Tick(dt);
+  MultiSpawn<DirSparkRev>(this, 15);
+}
+
+void shot2::Destroyed() {
+  if (bDebrisDone) return;
+  bDebrisDone = true;
+  MultiSpawn<frag>(this, 20);
+  Spawn<expl2>(this);
+}

@@ -6,12 +6,21 @@
 
 class shot : public Actor {
  public:
+  // The shot has hit a vehicle or a wall: it touches nothing more.
+  bool bSpent = false;
+  // Its removal debris has been thrown (once, however often it is destroyed).
+  bool bDebrisDone = false;
+
   void DP() override;
   void Spawned() override;
   void Tick(float dt) override;
   void Touch(Actor* other) override;
   void HitWall() override;
   void Destroyed() override;
+
+ protected:
+  // Network play only: now and then a shot on the border leaves an item.
+  void DropItem();
 };
 
 class shot2 : public shot {

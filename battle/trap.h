@@ -18,6 +18,8 @@ class trap : public Actor {
   bool bOneShot = false;
   float HoldTime = 0;
   std::string CatchSound;
+  // A one-shot trap has gone off: it catches nothing more.
+  bool bSpent = false;
 
   void DP() override;
   void Spawned() override;

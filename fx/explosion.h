@@ -20,6 +20,8 @@ class wave : public effects {
   void DP() override;
 };
 
+// The C library's expl (exp of a long double) hides this name wherever
+// <cmath> is seen: spawn it as Spawn<class expl>(owner).
 class expl : public effects {
  public:
   void DP() override;

@@ -1,13 +1,121 @@
-// Particles. (Being built.)
+// Sparks, debris and glows. They are spawned by the hundred, so each is one
+// actor sharing its mesh through the cache and nothing more; the random
+// draws are made one at a time, in a fixed order, so a seeded world repeats.
 #include "fx/particle.h"
 
-void PowerEffect::DP() { effects::DP(); }
-void StickySpark::DP() { effects::DP(); }
-void StickySpark::Tick(float dt) { effects::Tick(dt); }
-void EndingSpark::DP() { effects::DP(); }
-void EndingSpark::Tick(float dt) { effects::Tick(dt); }
-void Spark::DP() { effects::DP(); }
-void Spark::Tick(float dt) { effects::Tick(dt); }
-void DirSpark::DP() { Spark::DP(); }
-void DirSparkRev::DP() { DirSpark::DP(); }
-void frag::DP() { effects::DP(); }
+#include <cmath>
+
+namespace {
+
+// Two random spreads: a quarter turn one way and an eighth the other way.
+Rotator Scatter(const Rotator& base) {
+  Rotator more = vector::RotRand() / 4;
+  Rotator less = vector::RotRand() / 8;
+  return (base + more) - less;
+}
+
+// Points the spark along its flight.
+void AlongFlight(Actor* a) { a->Rotation = a->Velocity.toRot(); }
+
+}  // namespace
+
+void PowerEffect::DP() {
+  effects::DP();
+  MeshName = "poweref.msh";
+  RenderStyle = 1;
+  LifeSpan = 1;
+  DrawScale = StartScale = {0, 0, 0};
+  EndScale = {5, 5, 5};
+  bFollowOwner = true;
+  bFaceCamera = true;
+  bFadeOut = true;
+  bScaleOverLife = true;
+  RotationRate = vector::RotRand();
+}
+
+void StickySpark::DP() {
+  effects::DP();
+  MeshName = "spark.msh";
+  bFadeOut = true;
+  bScaleOverLife = true;
+  LifeSpan = 0.64f;
+  EndScale = {1, 1, 1};
+  StartScale = DrawScale = {2, 2, 2};
+  RenderStyle = 1;
+  Rotation.Yaw = vector::frand() * 65536;
+  RotationRate.Yaw = 65536;
+  Lift = vector::frand() * 16;
+  Spread = vector::frand() * 16;
+}
+
+void StickySpark::Tick(float dt) {
+  // Circles the vehicle a quarter turn ahead of its own heading, at a fixed height above it.
+  if (Owner) {
+    Location = Owner->Location + (Rotation + Rotator{0, 16384, 0}).toVect() * (Spread + 32);
+    Location.Y += Lift;
+  }
+  effects::Tick(dt);
+}
+
+void EndingSpark::DP() {
+  effects::DP();
+  MeshName = "spark.msh";
+  bScaleOverLife = true;
+  LifeSpan = 0.8f;
+  EndScale = {1, 1, 1};
+  StartScale = DrawScale = {16, 16, 16};
+  Rotation = vector::RotRand();
+  Velocity = Rotation.toVect() * (vector::frand() * 640 + 320);
+  Physics = 2;
+  RenderStyle = 1;
+}
+
+void EndingSpark::Tick(float dt) {
+  effects::Tick(dt);
+  AlongFlight(this);
+}
+
+void Spark::DP() {
+  effects::DP();
+  MeshName = "spark.msh";
+  bScaleOverLife = true;
+  LifeSpan = 0.5f;
+  EndScale = {1, 1, 1};
+  StartScale = DrawScale = {3, 3, 3};
+  // Nearly straight up, spread; the owner's heading plays no part.
+  Rotation = Scatter(vector::Rott(-16387, 0, 0));
+  Velocity = Rotation.toVect() * (vector::frand() * 512 + 128);
+  Physics = 2;
+  RenderStyle = 1;
+}
+
+void Spark::Tick(float dt) {
+  effects::Tick(dt);
+  AlongFlight(this);
+}
+
+void DirSpark::DP() {
+  Spark::DP();
+  Rotation = Scatter(Rotation);
+  Velocity = Rotation.toVect() * (vector::frand() * 128 + 512);
+}
+
+void DirSparkRev::DP() {
+  DirSpark::DP();
+  Rotation = Scatter(Rotation * -1);
+  Velocity = Rotation.toVect() * (vector::frand() * 128 + 512);
+}
+
+void frag::DP() {
+  effects::DP();
+  MeshName = "gomi.msh";
+  LifeSpan = 1;
+  Physics = 2;
+  Rotation = vector::RotRand();
+  Velocity = Rotation.toVect() * 384;
+  // Debris always starts upward.
+  Velocity.Y = std::fabs(Velocity.Y);
+  RotationRate = vector::RotRand() / 16;
+  bCollideActors = false;
+  DrawScale *= 0.4f;
+}
