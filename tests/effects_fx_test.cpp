@@ -16,8 +16,8 @@ namespace {
 class EffectsFxTest : public WeaponTest {};
 
 TEST_F(EffectsFxTest, ShockWaveHurtsByDepthInsideItAndSparesItsOwnersTeam) {
-  auto shooter = Vehicle<myunit>(0, {5, 0, 0});
-  auto mate = Vehicle<enemyunit>(0, {0, 0, 0});
+  auto shooter = Vehicle<myunit>(0, {0, 0, -200});
+  auto mate = Vehicle<enemyunit>(0, {0, 0, 200});
   auto centre = Vehicle<enemyunit>(1, {0, 0, 0});
   auto inside = Vehicle<enemyunit>(1, {30, 0, 0});
   auto far = Vehicle<enemyunit>(1, {1000, 0, 0});

@@ -1,6 +1,7 @@
 // Fixture of the weapon and effect tests: a fresh seeded world with vehicles
-// placed by hand (their driving is not needed: no match is running, so they
-// only move by their velocity) and helpers that count actors by class.
+// placed by hand (no match is running, so nobody drives them, and they stay
+// where they are put: the pushes they get show in their velocity) and helpers
+// that count actors by class.
 #pragma once
 
 #include <typeinfo>
@@ -32,6 +33,7 @@ class WeaponTest : public WorldTest {
     v->CollisionRadius = 40;
     v->Strength = 100;
     v->Life = 100;
+    v->bMovable = false;
     // Life is set from Strength on the first tick; have it behind us.
     v->Tick(0);
     return v;
