@@ -422,6 +422,41 @@ TEST_F(OverlayMatch, OutcomeBannerHoldsThenGrowsAndFades) {
     }
 }
 
+TEST_F(OverlayMatch, SinglePlayMovesOnThreeSecondsAfterTheOutcome) {
+  struct Case {
+    int outcome;
+    float before;
+    int mode;
+  };
+  const Case cases[] = {
+      {2, 2.9f, world::GAME_PLAY},   // still showing the defeat banner
+      {2, 2.99f, world::GAME_TITLE},  // game over: back to the title
+      {1, 2.9f, world::GAME_PLAY},
+      {1, 2.99f, world::GAME_END},  // the last stage cleared: the ending
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.outcome << " at " << c.before);
+    Mother* m = Actor::M;
+    m->Mode = world::GAME_PLAY;
+    m->bStarted = 1;
+    m->Outcome = c.outcome;
+    m->OutcomeTime = c.before;
+    m->IpParts[0] = "10";
+    test_::myStage->NextStage = "FIN";
+    Render(0.02f);
+    EXPECT_EQ(m->Mode, c.mode);
+    if (c.mode == world::GAME_PLAY) continue;
+    EXPECT_EQ(m->Outcome, 0);
+    EXPECT_EQ(m->IpParts[0], "10");
+    EXPECT_EQ(Iterate<Ender>() != nullptr, c.mode == world::GAME_END);
+    // The match's overlay is over for this frame: no ready banner, no clock.
+    EXPECT_FALSE(Picture("str_ready.bmp"));
+    EXPECT_EQ(m->BannerTime, 0);
+    KillAll<Ender>();
+    KillAll<EndString>();
+  }
+}
+
 TEST_F(OverlayMatch, NetworkEndPanelAfterThreeSecondsWithTheOthersAnswer) {
   Player();
   Mother* m = Actor::M;
