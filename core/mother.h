@@ -32,6 +32,8 @@ class Mother {
   bool bClockStarted = false;
   bool bTakeShot = false;
   _Mix_Music* Music = nullptr;
+  // The file name of the music playing, empty when none.
+  std::string MusicName;
   std::vector<std::shared_ptr<Actor>> Actors;
   std::vector<int> DeadIndices;
   std::shared_ptr<Level> LevelActor;

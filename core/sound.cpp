@@ -27,6 +27,7 @@ void Mother::StopMusic() {
     Mix_FreeMusic(Music);
     Music = nullptr;
   }
+  MusicName.clear();
   MusicTime = 0;
 }
 
@@ -77,6 +78,7 @@ void Mother::PlayMusic(const std::string& fileName) {
   MusicTime = 0;
   Music = Mix_LoadMUS(files::GamePath(fileName).c_str());
   if (Music) Mix_PlayMusic(Music, -1);
+  MusicName = Music ? fileName : "";
 }
 
 namespace subs {

@@ -15,6 +15,8 @@
 #include "shell/config.h"
 #include "shell/preview.h"
 #include "shell/test_.h"
+#include "shell/trace.h"
+#include "shell/world.h"
 
 namespace {
 
@@ -28,6 +30,11 @@ struct Options {
   int width = 0, height = 0;
   preview::Request view;
   std::vector<std::string> gameArgs;
+  // Straight into single play on this stage with this vehicle row.
+  bool play = false;
+  std::string stage;
+  int vehicle = 0;
+  std::string traceFile;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -37,6 +44,7 @@ struct Options {
                "                             [--shot-at F[,F...]] [--size WxH]\n"
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
+               "                             [--stage NAME] [--vehicle ROW] [--trace FILE]\n"
                "                             [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
@@ -99,13 +107,33 @@ Options Parse(int argc, char** argv) {
     } else if (arg == "--view-text") {
       o.view.Text = value();
       o.view.bText = true;
+    } else if (arg == "--stage") {
+      o.stage = value();
+      if (o.stage.empty()) Usage("--stage wants a stage file name");
+      o.play = true;
+    } else if (arg == "--vehicle") {
+      uint32_t row = Unsigned(arg, value());
+      if (row > 4) Usage("--vehicle takes a row from 0 to 4");
+      o.vehicle = static_cast<int>(row);
+      o.play = true;
+    } else if (arg == "--trace") {
+      o.traceFile = value();
     } else if (arg.rfind("--", 0) == 0) {
       Usage("unknown option " + arg);
     } else {
       o.gameArgs.push_back(arg);
     }
   }
+  if (o.play && o.view.Any()) Usage("--stage and --vehicle start a match, not a preview");
   return o;
+}
+
+// Single play begins as if Z had been pressed on the selection screen.
+void StartMatch(const Options& o) {
+  if (!o.stage.empty()) test_::FirstStage = o.stage;
+  Actor::M->SelectedVehicle = o.vehicle;
+  Actor::M->Mode = world::GAME_PLAY;
+  test_::GameStart();
 }
 
 }  // namespace
@@ -125,7 +153,15 @@ int main(int argc, char** argv) {
     if (!platform::ParseKeyScript(text, &events, &error)) Usage(options.keysFile + ": " + error);
     headless.SetScript(std::move(events));
   }
-  headless.SetFrameHook([&options](int64_t frame) {
+  // Frame f's line is written as frame f + 1 begins, the last one after the loop.
+  trace::Writer tracer;
+  if (!options.traceFile.empty() && !tracer.Open(options.traceFile)) Usage("cannot write " + options.traceFile);
+  int64_t traced = 0;
+  auto traceUpTo = [&](int64_t frames) {
+    for (; tracer.IsOpen() && traced < frames; traced++) tracer.Write(traced);
+  };
+  headless.SetFrameHook([&](int64_t frame) {
+    traceUpTo(frame);
     if (options.shotAt.count(frame)) Actor::M->SShot();
   });
   platform::Set(&headless);
@@ -139,7 +175,9 @@ int main(int argc, char** argv) {
   test_::LoopEnd end;
   int status = test_::Main(options.gameArgs, &end, [&options] {
     if (options.view.Any()) preview::Start(options.view);
+    if (options.play) StartMatch(options);
   });
+  traceUpTo(headless.FramesStarted());
   std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu}\n",
               static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size());
   std::fflush(stdout);

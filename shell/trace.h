@@ -1,0 +1,33 @@
+// The headless runner's trace: one line of JSON per frame with the mode, the
+// match state, the music, every vehicle and the number of actors by kind.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace trace {
+
+// The line of the world as it stands after frame `frame`, without the line feed.
+// Actors destroyed during the frame (removed at the start of the next) are left out.
+std::string Line(int64_t frame);
+
+// Writes one line per frame to a file; each line is flushed at once, so a
+// run that is killed keeps every frame it traced.
+class Writer {
+ public:
+  Writer() = default;
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // False when the file cannot be opened for writing.
+  bool Open(const std::string& path);
+  bool IsOpen() const { return file_ != nullptr; }
+  void Write(int64_t frame);
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace trace

@@ -1,0 +1,81 @@
+// Runs the real headless runner in a fresh working directory that sees the
+// baked game data: the data folders are linked, the stages and the
+// configuration template are copied, so a test may add or replace stage
+// files and the run may write markers, screenshots and traces.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/bake_fixture.h"
+#include "tests/json_lite.h"
+#include "tests/world_fixture.h"
+
+class GameDirTest : public TempDirTest {
+ protected:
+  struct Run {
+    int status = -1;
+    std::string out, err;
+  };
+
+  void SetUp() override {
+    TempDirTest::SetUp();
+    namespace fs = std::filesystem;
+    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex"})
+      fs::create_directory_symlink(BakedDir() / folder, folder);
+    fs::copy(BakedDir() / "stage", "stage", fs::copy_options::recursive);
+    fs::copy_file(BakedDir() / "default.ini", "default.ini");
+  }
+
+  // The runner with these arguments; a run is killed after a minute.
+  static Run Runner(const std::string& args) {
+    Run run;
+    std::string command = std::string("SDL_AUDIODRIVER=dummy timeout -s KILL 60 ") + WR_HEADLESS_BIN + " " +
+                          args + " 2>runner.err";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    files::ReadWhole("runner.err", &run.err);
+    return run;
+  }
+
+  // The trace's lines, parsed; a line that is not JSON fails the test.
+  static std::vector<json::Value> Trace(const std::string& file) {
+    std::vector<json::Value> lines;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+      json::Value v = json::Parse(line);
+      EXPECT_TRUE(v.Ok()) << "line " << lines.size() << " is not JSON: " << line;
+      lines.push_back(v);
+    }
+    return lines;
+  }
+
+  // The summary line the runner prints last.
+  static json::Value Summary(const Run& run) {
+    std::string last;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) last = line;
+    return json::Parse(last);
+  }
+
+  // A key script file from its lines.
+  static void Keys(const std::string& file, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    Put(file, text);
+  }
+};
