@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "battle/myunit.h"
 #include "core/registry.h"
 #include "stage/map.h"
 #include "tests/world_fixture.h"
@@ -165,6 +166,25 @@ TEST_F(MapTest, ActorDrivingIntoThePlusXSideIsToldOnceAndKeptAtTheBorder) {
   p->Location.X = 990;
   m->Tick(1 / 60.0f);
   EXPECT_EQ(p->Hits, 2) << "a new contact after driving free";
+}
+
+TEST_F(MapTest, VehicleDrivingIntoThePlusXSideBouncesBackAtTheBorder) {
+  auto m = Spawn<map>(nullptr);
+  m->AddArea(-1000, -500, 1000, 500, true);
+  auto car = Spawn<myunit>(nullptr);
+  float r = car->CollisionRadius;
+  ASSERT_GT(r, 0);
+  car->Location = {1000 - r + 12, 0, 100};  // this frame's move took it past the border
+  car->Velocity = {800, 0, -60};
+  m->Tick(1 / 60.0f);
+  EXPECT_EQ(car->Location.X, 1000 - r);
+  EXPECT_EQ(car->Location.Z, 100);
+  EXPECT_FLOAT_EQ(car->Velocity.X, -600) << "reversed and damped by 0.75";
+  EXPECT_FLOAT_EQ(car->Velocity.Z, -45) << "the other axis only damped";
+  car->Location.X += 5;  // still against the wall next frame: pushed, not bounced again
+  m->Tick(1 / 60.0f);
+  EXPECT_EQ(car->Location.X, 1000 - r);
+  EXPECT_FLOAT_EQ(car->Velocity.X, -600);
 }
 
 TEST_F(MapTest, OverlappingDrivableRectanglesLetTheActorCrossFreely) {

@@ -227,6 +227,8 @@ TEST_F(StageTest, SingleBuildReplacesTheArenaAndSpawnsDriversAndPlayer) {
     EXPECT_EQ(drivers[i]->Team, 1);
     EXPECT_EQ(drivers[i]->Rotation, Rotator{});
     EXPECT_EQ(drivers[i]->Owner, nullptr);
+    EXPECT_EQ(drivers[i]->Strength, unit::UData[i].Strength) << "drives its own row";
+    EXPECT_EQ(drivers[i]->MeshName, unit::UData[i].MeshName);
   }
   EXPECT_EQ(drivers[0]->Location.X, 100);
   EXPECT_EQ(drivers[0]->Location.Z, -200);
@@ -237,6 +239,8 @@ TEST_F(StageTest, SingleBuildReplacesTheArenaAndSpawnsDriversAndPlayer) {
   ASSERT_EQ(players.size(), 1u);
   const myunit& me = *players[0];
   EXPECT_EQ(me.VehicleType, 2);
+  EXPECT_EQ(me.TopSpeed, unit::UData[2].TopSpeed);
+  EXPECT_EQ(me.MeshName, unit::UData[2].MeshName);
   EXPECT_EQ(me.Team, 0);
   EXPECT_EQ(me.Location.X, -500);
   EXPECT_EQ(me.Location.Z, 250);
@@ -320,6 +324,8 @@ TEST_F(StageTest, NetworkBuildPlacesBothPlayersBySide) {
     EXPECT_EQ(remotes[0]->Location.X, c.remoteX);
     EXPECT_EQ(remotes[0]->Team, c.remoteTeam);
     EXPECT_EQ(remotes[0]->VehicleType, 4);
+    EXPECT_EQ(remotes[0]->Strength, unit::UData[4].Strength);
+    EXPECT_EQ(players[0]->Strength, unit::UData[1].Strength);
     EXPECT_EQ(remotes[0]->EnemyIndex, 0);
     EXPECT_EQ(remotes[0]->Rotation, Rotator{});
     EXPECT_EQ(Iterate<map>()->InAreas[0], (Area{-1500, -1500, 1500, 1500})) << "scaled by 1.5";
