@@ -12,6 +12,7 @@
 #include "battle/myunit.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "net/Udp.h"
 #include "shell/overlay_draw.h"
 #include "shell/test_.h"
 #include "stage/map.h"
@@ -140,6 +141,9 @@ void Match(float dt) {
     else if (!Iterate<enemyunit>())
       m->Outcome = 1;
   }
+  // The other side has stopped answering for a while.
+  if (m->NetPlay && test_::udp && test_::udp->SendFailures > 30)
+    Text("Connection Failed", -220, -16, White, 0.8f, 1);
   if (Outcome(dt)) return;
   Banners(dt);
   if (!m->NetPlay) StageTitle();

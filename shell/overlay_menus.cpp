@@ -69,7 +69,7 @@ void Selection() {
 }
 
 // The team behind the game, under "Present by".
-constexpr const char* kCreditLine = "Wobble Racer Team";
+constexpr const char* kCreditLine = "The Wobble Team";
 
 void Ending() {
   auto title = Iterate<EndString>();

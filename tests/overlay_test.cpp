@@ -16,6 +16,7 @@
 #include "battle/unit.h"
 #include "core/registry.h"
 #include "fx/ending.h"
+#include "net/Udp.h"
 #include "render/subs.h"
 #include "shell/test_.h"
 #include "shell/world.h"
@@ -455,6 +456,31 @@ TEST_F(OverlayMatch, SinglePlayMovesOnThreeSecondsAfterTheOutcome) {
     KillAll<Ender>();
     KillAll<EndString>();
   }
+}
+
+TEST_F(OverlayMatch, ConnectionFailedAfterMoreThanThirtyFailedSendsInNetworkPlay) {
+  Player();
+  Enemy(0, 100, 100);
+  test_::udp = std::make_unique<Tcp>();
+  struct Case {
+    int net;
+    uint32_t failures;
+    bool shown;
+  };
+  const Case cases[] = {{1, 0, false}, {1, 30, false}, {1, 31, true}, {1, 500, true}, {0, 500, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.net << " " << c.failures);
+    Actor::M->NetPlay = c.net;
+    test_::udp->SendFailures = c.failures;
+    Render();
+    auto text = TextAt(-220, -16);
+    ASSERT_EQ(text.has_value(), c.shown);
+    if (!text) continue;
+    EXPECT_EQ(text->name, "Connection Failed");
+    EXPECT_FLOAT_EQ(text->call.Spacing, 0.8f);
+    EXPECT_EQ(text->scale, 1);
+  }
+  test_::udp.reset();
 }
 
 TEST_F(OverlayMatch, NetworkEndPanelAfterThreeSecondsWithTheOthersAnswer) {
