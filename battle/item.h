@@ -22,6 +22,11 @@ class item : public Actor {
   void Touch(Actor* other) override;
   void Tick(float dt) override;
   virtual void DoEffect(unit* vehicle) { (void)vehicle; }
+
+ private:
+  // An instant item is spent by its first vehicle, even when two touch it
+  // in the same frame.
+  bool bSpent_ = false;
 };
 
 class i_power : public item {

@@ -1,7 +1,9 @@
 // wobble-racer-headless: the game's own start-up and frames on an off-screen
 // GL context, with a scripted clock and keys, for tests and screenshots.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +37,9 @@ struct Options {
   std::string stage;
   int vehicle = 0;
   std::string traceFile;
+  // Each frame waits for its slot of wall-clock time (frame f starts no
+  // sooner than f steps after the first), so runners advance side by side.
+  bool pace = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -45,7 +50,7 @@ struct Options {
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE]\n"
-               "                             [CONFIG.ini]\n",
+               "                             [--pace] [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
 }
@@ -118,6 +123,8 @@ Options Parse(int argc, char** argv) {
       o.play = true;
     } else if (arg == "--trace") {
       o.traceFile = value();
+    } else if (arg == "--pace") {
+      o.pace = true;
     } else if (arg.rfind("--", 0) == 0) {
       Usage("unknown option " + arg);
     } else {
@@ -134,6 +141,12 @@ void StartMatch(const Options& o) {
   Actor::M->SelectedVehicle = o.vehicle;
   Actor::M->Mode = world::GAME_PLAY;
   test_::GameStart();
+}
+
+// Frame f starts no sooner than f steps of wall-clock time after frame 0.
+void Pace(int64_t frame, uint32_t stepMs, std::chrono::steady_clock::time_point* start) {
+  if (frame == 0) *start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_until(*start + std::chrono::milliseconds(static_cast<int64_t>(stepMs) * frame));
 }
 
 }  // namespace
@@ -160,8 +173,10 @@ int main(int argc, char** argv) {
   auto traceUpTo = [&](int64_t frames) {
     for (; tracer.IsOpen() && traced < frames; traced++) tracer.Write(traced);
   };
+  std::chrono::steady_clock::time_point paceStart;
   headless.SetFrameHook([&](int64_t frame) {
     traceUpTo(frame);
+    if (options.pace) Pace(frame, options.stepMs, &paceStart);
     if (options.shotAt.count(frame)) Actor::M->SShot();
   });
   platform::Set(&headless);

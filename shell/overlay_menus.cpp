@@ -9,6 +9,8 @@
 #include "core/mother.h"
 #include "core/registry.h"
 #include "fx/ending.h"
+#include "net/Udp.h"
+#include "shell/netplay.h"
 #include "shell/overlay_draw.h"
 #include "shell/test_.h"
 
@@ -34,7 +36,14 @@ void Network() {
   Picture("title.bmp", 0, -104, 1, 1);
   Picture("menu_host.bmp", -128, 80, 1, MenuAlpha(m->Cursor == 0));
   Picture("menu_client.bmp", 128, 80, 1, MenuAlpha(m->Cursor == 1));
-  if (m->NetMenuLevel == 1 && m->Cursor == 0) Text("Waiting...", -72, 130, White, 0.5f, 1);
+  if (m->NetMenuLevel == 1 && m->Cursor == 0) {
+    Text("Waiting...", -72, 130, White, 0.5f, 1);
+    // What the other player types: this machine's addresses and the port.
+    const auto& addresses = netplay::HostAddresses();
+    for (size_t i = 0; i < addresses.size() && i < 3; i++)
+      Text(addresses[i] + " : " + std::to_string(Udp::port), -150, 166 + 24.0f * static_cast<float>(i), White,
+           0.6f, 0.6f);
+  }
   if (m->Cursor == 1 && m->NetMenuLevel >= 1) {
     for (int i = 0; i < 4; i++) {
       float x = 64.0f * static_cast<float>(i);

@@ -225,6 +225,7 @@ TEST_F(ShotTest, WallHitsDropItemsInNetworkPlayOnlyAndNeverMoreThanFour) {
     for (int i = 0; i < 1500; i++) {
       auto s = Spawn<shot>(shooter.get());
       s->Velocity = {0, 0, 2600};
+      s->Location = {0, 0, 500};  // out of the shooter's reach, or it would collect the drops
       int before = Count<item>();
       int fragsBefore = Count<frag>();
       s->HitWall();
