@@ -1,0 +1,468 @@
+// Network play inside one process: the wire forms of the vehicle choice,
+// the state record and the answers, which messages count as what, and the
+// key handler's per-frame exchange over a real connection on 127.0.0.1
+// with a raw socket playing the other player.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "battle/enemyunit.h"
+#include "battle/myunit.h"
+#include "net/Udp.h"
+#include "net/interfaces.h"
+#include "render/subs.h"
+#include "shell/netlink.h"
+#include "shell/netplay.h"
+#include "tests/net_fixture.h"
+#include "tests/shell_fixture.h"
+
+namespace {
+
+using netplay::SendInfo;
+
+std::string U32(uint32_t v) { return netplay::ChoiceBytes(v); }
+
+std::string F32(float f) {
+  uint32_t v;
+  std::memcpy(&v, &f, 4);
+  return U32(v);
+}
+
+// A record written out field by field, as the other side's program would.
+std::string Record(uint32_t keys, Vector at, Rotator rot, Vector vel, float life) {
+  return U32(keys) + F32(at.X) + F32(at.Y) + F32(at.Z) + F32(rot.Pitch) + F32(rot.Yaw) + F32(rot.Roll) +
+         F32(vel.X) + F32(vel.Y) + F32(vel.Z) + F32(life);
+}
+
+TEST(NetplayWire, RecordBytesAreLittleEndianInFieldOrder) {
+  SendInfo info;
+  info.Keys = 0x45;
+  info.Location = {1, -2, 3.5f};
+  info.Rotation = {16384, -100, 0.25f};
+  info.Velocity = {7, 8, 9};
+  info.Life = 42;
+  std::string bytes = info.toBytes();
+  ASSERT_EQ(bytes.size(), 44u);
+  EXPECT_EQ(bytes, Record(0x45, {1, -2, 3.5f}, {16384, -100, 0.25f}, {7, 8, 9}, 42));
+  EXPECT_EQ(bytes.substr(0, 4), std::string("\x45\0\0\0", 4));
+  EXPECT_EQ(bytes.substr(40), std::string("\0\0\x28\x42", 4)) << "42.0f";
+
+  SendInfo back;
+  ASSERT_TRUE(SendInfo::Read(bytes + "trailing", &back));
+  EXPECT_EQ(back.toBytes(), bytes);
+  EXPECT_EQ(U32(3), std::string("\x03\0\0\0", 4));
+}
+
+TEST(NetplayWire, RecordsWithNumbersThatAreNotFiniteAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool ok;
+  } cases[] = {
+      {"plain", Record(0, {1, 2, 3}, {}, {}, 100), true},
+      {"huge but finite", Record(0, {3e38f, 0, 0}, {}, {}, 1), true},
+      {"one byte short", Record(0, {1, 2, 3}, {}, {}, 100).substr(0, 43), false},
+      {"empty", "", false},
+      {"NaN location", Record(0, {nan, 0, 0}, {}, {}, 100), false},
+      {"NaN yaw", Record(0, {}, {0, nan, 0}, {}, 100), false},
+      {"infinite velocity", Record(0, {}, {}, {0, 0, -inf}, 100), false},
+      {"infinite life", Record(0, {}, {}, {}, inf), false},
+      {"all NaN", std::string(44, '\xFF'), false},
+  };
+  for (const Case& c : cases) {
+    SendInfo out;
+    EXPECT_EQ(SendInfo::Read(c.bytes, &out), c.ok) << c.what;
+  }
+}
+
+TEST(NetplayWire, WhatCountsAsTheOtherPlayersChoice) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool ok;
+    uint32_t row;
+  } cases[] = {
+      {"row 0", U32(0), true, 0},
+      {"row 4, the last", U32(4), true, 4},
+      {"row 5 is past the table", U32(5), false, 0},
+      {"0xFFFFFFFF", U32(0xFFFFFFFFu), false, 0},
+      {"two confirmations read together: the newer", U32(1) + U32(3), true, 3},
+      {"a bad row among them", U32(1) + U32(9), false, 0},
+      {"three bytes", U32(2).substr(0, 3), false, 0},
+      {"five bytes", U32(2) + "x", false, 0},
+      {"an answer", "RETRY", false, 0},
+      {"a late state record whose keys look like a row", Record(2, {10, 0, 20}, {}, {}, 80), false, 0},
+      {"empty", "", false, 0},
+  };
+  for (const Case& c : cases) {
+    uint32_t row = 77;
+    EXPECT_EQ(netplay::ReadChoice(c.bytes, &row), c.ok) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(row, c.row) << c.what;
+    }
+  }
+}
+
+TEST(NetplayWire, AnswersMustBeExact) {
+  struct Case {
+    std::string bytes;
+    int answer;
+  } cases[] = {
+      {"RETRY", 1}, {"FINISH", -1}, {"retry", 0}, {"RETRYFINISH", 0}, {"RETR", 0},
+      {Record(0, {}, {}, {}, 1) + "RETRY", 0}, {std::string("RETRY\0", 6), 0}, {"", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(netplay::ReadAnswer(c.bytes), c.answer) << c.bytes;
+}
+
+TEST(NetplayWire, HeldKeysBecomeTheRecordsBits) {
+  struct Case {
+    int key;
+    uint32_t bit;
+  } cases[] = {{key::Left, 1}, {key::Up, 2}, {key::Right, 4}, {key::Down, 8},
+               {key::Z, 16}, {key::X, 32}, {key::C, 64},   {key::Escape, 0}};
+  for (const Case& c : cases) {
+    uint8_t keys[platform::kKeyCount] = {};
+    keys[c.key] = 1;
+    EXPECT_EQ(netplay::KeyBits(keys), c.bit) << c.key;
+  }
+}
+
+// The key handler with no channel made, and the ports put back afterwards.
+class KeysTestNet : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    saved_ = Udp::port;
+  }
+  void TearDown() override {
+    Udp::port = saved_;
+    ShellTest::TearDown();
+  }
+  uint32_t saved_ = 0;
+};
+
+// The key handler with the game's channel connected to a raw socket.
+class NetplayExchange : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    savedPort_ = Udp::port;
+    savedSport_ = Udp::sport;
+    unit::BuildTable();
+    Udp::port = Udp::sport = nettest::FreePort();
+    test_::udp = std::make_unique<Tcp>();
+    Tcp& c = *test_::udp;
+    c.bHost = false;
+    ASSERT_TRUE(Listen());
+    c.SendJoinCall(net::Loopback);
+    ASSERT_TRUE(nettest::Within([&] { return c.GetAnswer(); }));
+    ASSERT_TRUE(nettest::Within([&] {
+      peer_ = accept(listener_, nullptr, nullptr);
+      return peer_ >= 0;
+    }));
+    Mother* m = Actor::M;
+    m->NetPlay = 1;
+    m->PlayerSide = 1;
+  }
+  void TearDown() override {
+    if (peer_ >= 0) close(peer_);
+    if (listener_ >= 0) close(listener_);
+    test_::udp.reset();
+    Udp::port = savedPort_;
+    Udp::sport = savedSport_;
+    ShellTest::TearDown();
+  }
+
+  bool Listen() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    int on = 1;
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in sa = nettest::LoopbackAt(Udp::sport);
+    return bind(listener_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 && listen(listener_, 1) == 0;
+  }
+
+  void PeerSends(const std::string& bytes) {
+    ASSERT_EQ(send(peer_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    // Wait until the game's end can read it all.
+    ASSERT_TRUE(nettest::Waiting(test_::udp->Sock, static_cast<int>(bytes.size())));
+  }
+
+  // Everything the game sent so far.
+  std::string PeerReads() {
+    std::string got;
+    char buf[4096];
+    for (;;) {
+      ssize_t n = recv(peer_, buf, sizeof buf, MSG_DONTWAIT);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+  }
+
+  // A match of the client against the host's vehicle.
+  std::shared_ptr<netunit> StartMatch() {
+    Mother* m = Actor::M;
+    m->Mode = world::GAME_PLAY;
+    m->bStarted = 1;
+    auto remote = Spawn<netunit>(nullptr);
+    remote->Location = {500, 0, 500};
+    remote->Life = 100;
+    remote->Team = 0;
+    auto me = Spawn<myunit>(nullptr);
+    me->Location = {-300, 0, 40};
+    me->Life = 64;
+    me->Team = 1;
+    return remote;
+  }
+
+  int listener_ = -1, peer_ = -1;
+  uint32_t savedPort_ = 0, savedSport_ = 0;
+};
+
+TEST_F(NetplayExchange, BeforeTheFirstRecordEveryFrameSendsOneAndNothingStaleIsApplied) {
+  auto remote = StartMatch();
+  Hold(key::Up);
+  for (int i = 0; i < 3; i++) Keys();
+  EXPECT_EQ(remote->Location, (Vector{500, 0, 500})) << "the channel's zeroed buffer is no record";
+  EXPECT_FLOAT_EQ(remote->Life, 100);
+  std::string sent;
+  ASSERT_TRUE(nettest::Within([&] {
+    sent += PeerReads();
+    return sent.size() >= 3 * 44;
+  }));
+  ASSERT_EQ(sent.size(), 3 * 44u);
+  SendInfo first;
+  ASSERT_TRUE(SendInfo::Read(sent, &first));
+  EXPECT_EQ(first.Keys, 2u) << "Up held";
+  EXPECT_EQ(first.Location, (Vector{-300, 0, 40}));
+  EXPECT_FLOAT_EQ(first.Life, 64);
+  EXPECT_EQ(Actor::M->bReceivedState, 0);
+}
+
+TEST_F(NetplayExchange, ReceivedRecordsAreAppliedByTheirFirst44Bytes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  std::string good = Record(1 | 4 | 16 | 64, {10, 20, 30}, {0, 16384, 0}, {1, 2, 3}, 77);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool applied;
+  } cases[] = {
+      {"one record", good, true},
+      {"two records in one read: the older", good + Record(0, {99, 99, 99}, {}, {}, 5), true},
+      {"a record and a half", good + good.substr(0, 20), true},
+      {"43 bytes", good.substr(0, 43), false},
+      {"NaN position", Record(2, {nan, 0, 0}, {}, {}, 77), false},
+      {"an answer", "RETRY", false},
+  };
+  auto remote = StartMatch();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    remote->Location = {500, 0, 500};
+    remote->Life = 100;
+    remote->bLeft = remote->bRight = remote->bShot = remote->bBoost = false;
+    PeerReads();
+    PeerSends(c.bytes);
+    Keys();
+    EXPECT_EQ(Actor::M->bReceivedState, 1);
+    if (c.applied) {
+      EXPECT_EQ(remote->Location, (Vector{10, 20, 30}));
+      EXPECT_EQ(remote->Rotation.Yaw, 16384);
+      EXPECT_EQ(remote->Velocity, (Vector{1, 2, 3}));
+      EXPECT_FLOAT_EQ(remote->Life, 77);
+      EXPECT_TRUE(remote->bLeft && remote->bRight && remote->bShot && remote->bBoost);
+      EXPECT_FALSE(remote->bForward || remote->bBack || remote->bTrap);
+    } else {
+      EXPECT_EQ(remote->Location, (Vector{500, 0, 500}));
+      EXPECT_FLOAT_EQ(remote->Life, 100);
+      EXPECT_FALSE(std::isnan(remote->Rotation.Yaw));
+    }
+    // One message read, one record back.
+    std::string reply;
+    ASSERT_TRUE(nettest::Within([&] {
+      reply += PeerReads();
+      return reply.size() >= 44;
+    }));
+    EXPECT_EQ(reply.size(), 44u);
+  }
+  // Once records flow, a frame with nothing received only probes: nothing on the wire.
+  PeerReads();
+  for (int i = 0; i < 3; i++) Keys();
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(PeerReads(), "");
+  EXPECT_EQ(test_::udp->SendFailures, 0u);
+}
+
+TEST_F(NetplayExchange, AClosedPeerCountsFailingFramesUntilTheMatchGivesUp) {
+  auto remote = StartMatch();
+  PeerSends(Record(0, {1, 0, 1}, {}, {}, 50));
+  Keys();
+  close(peer_);
+  peer_ = -1;
+  Mother* m = Actor::M;
+  int frames = 0;
+  while (m->Mode == world::GAME_PLAY && frames < 200) {
+    Keys();
+    frames++;
+    if (test_::udp->SendFailures == 41) {
+      EXPECT_EQ(m->Mode, world::GAME_PLAY) << "only Z leaves before the count passes 100";
+    }
+  }
+  EXPECT_EQ(m->Mode, world::GAME_TITLE);
+  EXPECT_GE(frames, 101);
+  EXPECT_LE(frames, 104) << "a record or probe fails every frame";
+}
+
+TEST_F(NetplayExchange, ZLeavesALostMatchOnlyPastFortyFailures) {
+  StartMatch();
+  close(peer_);
+  peer_ = -1;
+  Mother* m = Actor::M;
+  for (int i = 0; i < 200 && test_::udp->SendFailures <= 40; i++) {
+    Tap(key::Z);
+    if (test_::udp->SendFailures <= 40) {
+      ASSERT_EQ(m->Mode, world::GAME_PLAY) << test_::udp->SendFailures;
+    }
+  }
+  ASSERT_GT(test_::udp->SendFailures, 40u);
+  Tap(key::Z);
+  EXPECT_EQ(m->Mode, world::GAME_TITLE);
+}
+
+TEST_F(NetplayExchange, SelectionTakesOnlyARealChoice) {
+  Mother* m = Actor::M;
+  m->Mode = world::GAME_SELECT;
+  test_::SelectStart();
+  struct Step {
+    std::string bytes;
+    int ready, row;
+  } steps[] = {
+      {U32(0xFFFFFFFFu), 0, 0},
+      {Record(3, {1, 1, 1}, {}, {}, 100), 0, 0},
+      {"FINISH", 0, 0},
+      {U32(3), 1, 3},
+      {U32(7), 1, 3},
+  };
+  for (const Step& s : steps) {
+    PeerSends(s.bytes);
+    Keys();
+    EXPECT_EQ(m->bRemoteReady, s.ready) << s.bytes.size();
+    EXPECT_EQ(m->RemoteVehicle, s.row) << s.bytes.size();
+  }
+  // Our own choice goes out as four bytes.
+  PeerReads();
+  Hold(key::Z);
+  Keys();  // the next frame would start the match
+  Release(key::Z);
+  std::string sent;
+  ASSERT_TRUE(nettest::Within([&] {
+    sent += PeerReads();
+    return sent.size() >= 4;
+  }));
+  EXPECT_EQ(sent, U32(0));
+  EXPECT_EQ(m->bLocalReady, 1);
+}
+
+TEST_F(NetplayExchange, EndOfMatchAnswersBothWays) {
+  struct Case {
+    const char* what;
+    int localKey;
+    std::string remote;
+    int mode;
+  } cases[] = {
+      {"both retry: choose again", key::Z, "RETRY", world::GAME_SELECT},
+      {"we finish", key::X, "RETRY", world::GAME_TITLE},
+      {"they finish", key::Z, "FINISH", world::GAME_TITLE},
+  };
+  Mother* m = Actor::M;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartMatch();
+    m->Outcome = 1;
+    m->OutcomeTime = 3.6f;
+    m->LocalAnswer = m->RemoteAnswer = 0;
+    PeerReads();
+    PeerSends(Record(0, {}, {}, {}, 1) + "RETRY");  // a late record with an answer: not recognised
+    Keys();
+    EXPECT_EQ(m->RemoteAnswer, 0);
+    Tap(c.localKey);
+    std::string sent;
+    ASSERT_TRUE(nettest::Within([&] {
+      sent += PeerReads();
+      return !sent.empty();
+    }));
+    EXPECT_EQ(sent, c.localKey == key::Z ? "RETRY" : "FINISH");
+    PeerSends(c.remote);
+    Keys();
+    Keys();
+    EXPECT_EQ(m->Mode, c.mode);
+    if (c.mode == world::GAME_SELECT) {
+      EXPECT_EQ(m->NetPlay, 1) << "the connection is kept";
+      EXPECT_EQ(m->bReceivedState, 0);
+    }
+    m->NetPlay = 1;
+    m->PlayerSide = 1;
+    KillAll<unit>();
+    Frame();
+  }
+}
+
+// The texts the overlay draws in one frame.
+std::vector<std::string> TextsDrawn() {
+  std::vector<subs::DrawCall> log;
+  subs::DrawLog = &log;
+  test_::PostRender(0.016f);
+  subs::DrawLog = nullptr;
+  std::vector<std::string> texts;
+  for (const auto& c : log)
+    if (c.Kind == subs::DrawCall::Text) texts.push_back(subs::NullCut(c.Chars));
+  return texts;
+}
+
+bool Drawn(const std::vector<std::string>& texts, const std::string& s) {
+  return std::find(texts.begin(), texts.end(), s) != texts.end();
+}
+
+TEST_F(NetplayExchange, ConnectionFailedShowsOnlyPastThirtyFailures) {
+  StartMatch();
+  close(peer_);
+  peer_ = -1;
+  bool early = false, late = false;
+  for (int i = 0; i < 60; i++) {
+    Keys();
+    bool shown = Drawn(TextsDrawn(), "Connection Failed");
+    if (test_::udp->SendFailures <= 30) early = early || shown;
+    if (test_::udp->SendFailures > 30) {
+      late = true;
+      EXPECT_TRUE(shown) << test_::udp->SendFailures;
+    }
+  }
+  EXPECT_FALSE(early);
+  EXPECT_TRUE(late);
+}
+
+TEST_F(KeysTestNet, HostWaitingScreenShowsThisMachinesAddressesAndPort) {
+  Mother* m = Actor::M;
+  Udp::port = 43117;
+  m->Mode = world::GAME_NET;
+  m->Cursor = 0;
+  Tap(key::Z);  // host: waiting
+  ASSERT_EQ(m->NetMenuLevel, 1);
+  auto texts = TextsDrawn();
+  EXPECT_TRUE(Drawn(texts, "Waiting..."));
+  std::vector<std::string> local = net::LocalAddresses();
+  for (size_t i = 0; i < local.size() && i < 3; i++)
+    EXPECT_TRUE(Drawn(texts, local[i] + " : 43117")) << local[i];
+  EXPECT_EQ(texts.size(), 2 + std::min<size_t>(local.size(), 3)) << "the frame counter, Waiting... and the addresses";
+  // Leaving the waiting screen forgets them; a client never sees them.
+  Tap(key::X);
+  m->Cursor = 1;
+  Tap(key::Z);
+  for (const auto& a : local) EXPECT_FALSE(Drawn(TextsDrawn(), a + " : 43117"));
+}
+
+}  // namespace
