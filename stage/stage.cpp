@@ -33,7 +33,7 @@ bool FindStage(const std::string& name, std::string* path) {
 
 // Clears the previous arena and builds the new map and level; steps shared
 // by single and network play.
-std::shared_ptr<map> BuildArena(const stage& s) {
+void BuildArena(const stage& s) {
   KillAll<map>();
   KillAll<unit>();
   KillAll<selector>();
@@ -50,7 +50,6 @@ std::shared_ptr<map> BuildArena(const stage& s) {
   for (auto* list : {&m->InAreas, &m->OutAreas})
     for (Area& a : *list)
       for (float& f : a) f *= s.Scale;
-  return m;
 }
 
 // The world's fog and background take the stage's; one more stage built.
