@@ -22,7 +22,12 @@ void trap::DP() {
   Spawn<wave>(this);
 }
 
-void trap::Spawned() { bHasCatchLight = CatchLight != nullptr; }
+void trap::Spawned() { bHasCatchLight = !CatchLight.expired(); }
+
+void trap::ShowLight(bool on) {
+  if (!bHasCatchLight) return;
+  if (auto light = CatchLight.lock()) light->bHidden = !on;
+}
 
 void trap::Touch(Actor* other) {
   if (bSpent || Victim || other == Owner.get() || !IsA<unit>(other)) return;
@@ -39,7 +44,7 @@ void trap::Touch(Actor* other) {
   Age = 0;
   Victim = std::static_pointer_cast<unit>(u->shared_from_this());
   LifeSpan = HoldTime;
-  if (bHasCatchLight) CatchLight->bHidden = false;
+  ShowLight(true);
 }
 
 void trap::Tick(float dt) {
@@ -51,7 +56,7 @@ void trap::Tick(float dt) {
     // The vehicle broke free or died: the trap is spent.
     mother::Destroy(this);
     Victim.reset();
-    if (bHasCatchLight) CatchLight->bHidden = true;
+    ShowLight(false);
     return;
   }
   DoTickEffect(dt);
@@ -59,7 +64,7 @@ void trap::Tick(float dt) {
 
 void trap::Destroyed() {
   // Also when the trap goes before its first tick: the light must not stay behind.
-  if (CatchLight) mother::Destroy(CatchLight.get());
+  if (auto light = CatchLight.lock()) mother::Destroy(light.get());
 }
 
 void trap1::DP() {

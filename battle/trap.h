@@ -13,7 +13,9 @@ class unit;
 class trap : public Actor {
  public:
   std::shared_ptr<unit> Victim;
-  std::shared_ptr<Actor> CatchLight;
+  // Held weakly: the light's Owner is the trap, and two shared references
+  // would keep each other alive for ever.
+  std::weak_ptr<Actor> CatchLight;
   bool bHasCatchLight = false;
   bool bOneShot = false;
   float HoldTime = 0;
@@ -28,6 +30,10 @@ class trap : public Actor {
   void Destroyed() override;
   virtual void DoTickEffect(float dt) { (void)dt; }
   virtual void DoEffect(unit* victim) { (void)victim; }
+
+ protected:
+  // Shows or hides the catch light, if the trap has one.
+  void ShowLight(bool on);
 };
 
 class trap1 : public trap {

@@ -60,11 +60,12 @@ TEST_F(TrapTest, BinderCatchesOnlyVehiclesOfAnotherTeamAndLightsUp) {
       case Comer::Layer: layer_->Location = onTrap; break;
       case Comer::NotAVehicle: Spawn<Crate>(nullptr)->Location = onTrap; break;
     }
-    ASSERT_TRUE(IsA<TrapLight>(t->CatchLight.get()));
-    EXPECT_TRUE(t->CatchLight->bHidden) << "hidden until a catch";
+    auto light = t->CatchLight.lock();
+    ASSERT_TRUE(IsA<TrapLight>(light.get()));
+    EXPECT_TRUE(light->bHidden) << "hidden until a catch";
     for (int i = 0; i < 3; i++) Frame();
     EXPECT_EQ(t->Victim != nullptr, c.caught);
-    EXPECT_EQ(!t->CatchLight->bHidden, c.caught);
+    EXPECT_EQ(!light->bHidden, c.caught);
     EXPECT_FLOAT_EQ(t->LifeSpan, c.caught ? 4.0f : 15.0f);
     EXPECT_LT(t->Age, c.caught ? 3 * kDt : 1.0f) << "a catch starts the hold's clock";
   }
@@ -113,7 +114,7 @@ TEST_F(TrapTest, HeldVehicleBreaksFreeWhenPushedAwayOrDeadAndTheTrapGoesWithItsL
     auto v = Vehicle<enemyunit>(1, {20, 0, 0});
     Frame();
     ASSERT_EQ(t->Victim, v);
-    std::shared_ptr<Actor> light = t->CatchLight;
+    std::shared_ptr<Actor> light = t->CatchLight.lock();
     switch (c.how) {
       case Escape::PushedJustInside: v->Location = {64, 0, 0}; break;
       case Escape::PushedOut: v->Location = {66, 0, 0}; break;
@@ -141,6 +142,17 @@ TEST_F(TrapTest, TrapRemovedBeforeItsFirstTickTakesItsLightAlong) {
   KillAll<trap>();
   Frame();
   EXPECT_EQ(Count<TrapLight>(), 0);
+}
+
+TEST_F(TrapTest, RemovedBinderAndItsLightAreReleased) {
+  std::weak_ptr<trap1> binder = Lay<trap1>();
+  std::weak_ptr<Actor> light = binder.lock()->CatchLight;
+  Frame();
+  KillAll<trap>();
+  // Once its wave (which follows the trap) has faded too.
+  for (int i = 0; i < 40; i++) Frame();
+  EXPECT_TRUE(binder.expired()) << "the trap and its light must not hold each other";
+  EXPECT_TRUE(light.expired());
 }
 
 TEST_F(TrapTest, TrapWithoutAnOwnerGoes) {
