@@ -127,8 +127,7 @@ void HeadlessPlatform::BeginFrame() {
   const int64_t frame = framesStarted_;
   if (frame > 0) AdvanceClock(stepMs_);
   while (nextKeyEvent_ < keyEvents_.size() && keyEvents_[nextKeyEvent_].frame <= frame) {
-    const KeyEvent& event = keyEvents_[nextKeyEvent_++];
-    SetKey(event.key, event.kind == KeyEvent::Down);
+    ApplyEvent(keyEvents_[nextKeyEvent_++]);
   }
   if (frameHook_) frameHook_(frame);
   ++framesStarted_;
@@ -173,8 +172,48 @@ void HeadlessPlatform::SetFrameHook(std::function<void(int64_t)> hook) { frameHo
 
 void HeadlessPlatform::SetFrameLimit(int64_t frames) { frameLimit_ = frames; }
 
+void HeadlessPlatform::ApplyEvent(const KeyEvent& event) {
+  switch (event.kind) {
+    case KeyEvent::Down:
+    case KeyEvent::Up:
+      SetKey(event.key, event.kind == KeyEvent::Down);
+      break;
+    case KeyEvent::PadButton:
+      SetPadButton(event.index, event.value != 0);
+      break;
+    case KeyEvent::PadAxis:
+      SetPadAxis(event.index, event.value);
+      break;
+    case KeyEvent::PadHat:
+      SetPadHat(static_cast<uint8_t>(event.value));
+      break;
+    case KeyEvent::Quit:
+      break;
+  }
+}
+
 void HeadlessPlatform::SetKey(int code, bool down) {
-  if (code >= 0 && code < kKeyCount) keys_[code] = down ? 1 : 0;
+  if (code < 0 || code >= kKeyCount) return;
+  keyboard_[code] = down ? 1 : 0;
+  FoldPad(pad_, keyboard_, keys_);
+}
+
+void HeadlessPlatform::SetPadButton(int button, bool down) {
+  if (button < 0 || button >= 32) return;
+  uint32_t bit = 1u << button;
+  pad_.Buttons = down ? pad_.Buttons | bit : pad_.Buttons & ~bit;
+  FoldPad(pad_, keyboard_, keys_);
+}
+
+void HeadlessPlatform::SetPadAxis(int axis, int value) {
+  if (axis == 0) pad_.AxisX = value;
+  if (axis == 1) pad_.AxisY = value;
+  FoldPad(pad_, keyboard_, keys_);
+}
+
+void HeadlessPlatform::SetPadHat(uint8_t bits) {
+  pad_.Hat = bits;
+  FoldPad(pad_, keyboard_, keys_);
 }
 
 void HeadlessPlatform::PushQuit() { ++pushedQuits_; }

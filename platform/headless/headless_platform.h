@@ -1,7 +1,8 @@
 // The platform of tests, benchmarks and the headless runner: an off-screen
 // OSMesa GL context, a clock that moves a fixed step per frame, timers run
 // on the main thread as the clock passes them, and a keyboard driven by a
-// key script or set directly.
+// key script or set directly, with a scripted gamepad folded into it as the
+// real platform folds the first joystick.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/headless/key_script.h"
 #include "platform/platform.h"
 
@@ -53,6 +55,12 @@ class HeadlessPlatform : public Platform {
   void SetFrameLimit(int64_t frames);
 
   void SetKey(int code, bool down);
+  // The gamepad: a button (0..31), an axis (0 across, 1 up and down; others
+  // are ignored) or the d-pad's kHat* bits. The key state shows a key while
+  // the keyboard or the pad holds it.
+  void SetPadButton(int button, bool down);
+  void SetPadAxis(int axis, int value);
+  void SetPadHat(uint8_t bits);
   void PushQuit();
   // Moves the clock on and fires the timers it passes.
   void AdvanceClock(uint32_t ms);
@@ -77,6 +85,7 @@ class HeadlessPlatform : public Platform {
 
   void FireDueTimers();
   void DestroyContext();
+  void ApplyEvent(const KeyEvent& event);
 
   uint32_t stepMs_;
   uint64_t now_ = 0;  // wider than the ticks so due times never wrap
@@ -90,8 +99,10 @@ class HeadlessPlatform : public Platform {
   GLAttributes attributes_;
   std::string caption_;
 
-  uint8_t keys_[kKeyCount] = {};
-  std::vector<KeyEvent> keyEvents_;  // Down/Up, sorted by frame
+  uint8_t keyboard_[kKeyCount] = {};
+  PadState pad_;
+  uint8_t keys_[kKeyCount] = {};  // the keyboard with the pad folded in
+  std::vector<KeyEvent> keyEvents_;  // keys and pad, sorted by frame
   size_t nextKeyEvent_ = 0;
   std::vector<int64_t> quitFrames_;  // sorted
   size_t nextQuit_ = 0;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/gamepad.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -18,6 +19,18 @@ struct NamedKey {
 constexpr NamedKey kNamedKeys[] = {
     {"backspace", 8}, {"return", 13}, {"escape", 27}, {"space", 32},
     {"up", 273},      {"down", 274},  {"right", 275}, {"left", 276},
+    {"f1", 282},      {"f2", 283},    {"f3", 284},    {"f4", 285},   {"f5", 286},
+    {"f6", 287},      {"f7", 288},    {"f8", 289},    {"f9", 290},   {"f10", 291},
+    {"f11", 292},     {"f12", 293},   {"f13", 294},   {"f14", 295},  {"f15", 296},
+};
+
+struct NamedHat {
+  const char* name;
+  uint8_t bits;
+};
+
+constexpr NamedHat kHatNames[] = {
+    {"up", kHatUp}, {"down", kHatDown}, {"left", kHatLeft}, {"right", kHatRight},
 };
 
 bool AllDigits(const std::string& s) {
@@ -47,6 +60,74 @@ std::vector<std::string> SplitFields(const std::string& line) {
   }
   if (!field.empty()) fields.push_back(std::move(field));
   return fields;
+}
+
+// A d-pad position: "centre" or directions joined with '+'.
+bool ParseHat(const std::string& text, uint8_t* bits) {
+  if (text == "centre" || text == "center") {
+    *bits = 0;
+    return true;
+  }
+  uint8_t result = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t plus = text.find('+', start);
+    if (plus == std::string::npos) plus = text.size();
+    const std::string part = text.substr(start, plus - start);
+    bool known = false;
+    for (const NamedHat& hat : kHatNames) {
+      if (part != hat.name) continue;
+      if (result & hat.bits) return false;  // named twice
+      result |= hat.bits;
+      known = true;
+    }
+    if (!known) return false;
+    start = plus + 1;
+  }
+  *bits = result;
+  return true;
+}
+
+// An axis position: optional minus sign, then digits, within -32768..32767.
+bool ParseAxis(const std::string& text, int* value) {
+  bool negative = !text.empty() && text[0] == '-';
+  int64_t magnitude = 0;
+  if (!ParseDecimal(negative ? text.substr(1) : text, &magnitude)) return false;
+  if (magnitude > (negative ? 32768 : 32767)) return false;
+  *value = static_cast<int>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+// The words after "pad": "button N down|up", "axis N VALUE" or "hat DIR".
+std::string ParsePad(const std::vector<std::string>& fields, KeyEvent* event) {
+  if (fields.size() < 3) return "missing button, axis or hat after pad";
+  const std::string& what = fields[2];
+  size_t want = what == "hat" ? 4 : 5;
+  if (what != "button" && what != "axis" && what != "hat")
+    return "unknown pad part '" + what + "' (want button, axis or hat)";
+  if (fields.size() < want) return "missing value after pad " + what;
+  if (fields.size() > want) return "unexpected '" + fields[want] + "' after pad " + what;
+  if (what == "hat") {
+    uint8_t bits = 0;
+    if (!ParseHat(fields[3], &bits)) return "bad d-pad direction '" + fields[3] + "'";
+    event->kind = KeyEvent::PadHat;
+    event->value = bits;
+    return "";
+  }
+  int64_t index = 0;
+  int limit = what == "button" ? 32 : 16;
+  if (!ParseDecimal(fields[3], &index) || index >= limit)
+    return "pad " + what + " number '" + fields[3] + "' out of range 0.." + std::to_string(limit - 1);
+  event->index = static_cast<int>(index);
+  if (what == "button") {
+    if (fields[4] != "down" && fields[4] != "up") return "pad button wants down or up, not '" + fields[4] + "'";
+    event->kind = KeyEvent::PadButton;
+    event->value = fields[4] == "down" ? 1 : 0;
+  } else {
+    if (!ParseAxis(fields[4], &event->value)) return "pad axis value '" + fields[4] + "' not in -32768..32767";
+    event->kind = KeyEvent::PadAxis;
+  }
+  return "";
 }
 
 }  // namespace
@@ -97,8 +178,11 @@ bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>* out, std::st
       if (event.key < 0 && AllDigits(fields[2]))
         return fail("key code " + fields[2] + " out of range 0.." + std::to_string(kKeyCount - 1));
       if (event.key < 0) return fail("unknown key '" + fields[2] + "'");
+    } else if (verb == "pad") {
+      std::string why = ParsePad(fields, &event);
+      if (!why.empty()) return fail(why);
     } else {
-      return fail("unknown verb '" + verb + "' (want down, up or quit)");
+      return fail("unknown verb '" + verb + "' (want down, up, quit or pad)");
     }
     events.push_back(event);
   }

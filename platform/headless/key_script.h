@@ -4,6 +4,11 @@
 //   FRAME down KEY     key pressed before frame FRAME runs
 //   FRAME up KEY       key released before frame FRAME runs
 //   FRAME quit         the window is closed before frame FRAME runs
+//   FRAME pad button N down|up    gamepad button N (0..31) pressed or released
+//   FRAME pad axis N VALUE        gamepad axis N (0: stick across, 1: stick
+//                                 up and down) moved to VALUE, -32768..32767
+//   FRAME pad hat DIR             the d-pad: centre, or up, down, left, right
+//                                 joined with '+' (up+left)
 //
 // FRAME counts from 0. KEY is an SDL 1.2 key name (a..z, 0..9, kp0..kp9,
 // up, down, left, right, escape, backspace, return, space) or a key code
@@ -18,10 +23,12 @@
 namespace platform {
 
 struct KeyEvent {
-  enum Kind { Down, Up, Quit };
+  enum Kind { Down, Up, Quit, PadButton, PadAxis, PadHat };
   int64_t frame = 0;
   Kind kind = Down;
-  int key = 0;  // unused for Quit
+  int key = 0;    // Down and Up: the key code
+  int index = 0;  // PadButton, PadAxis: which button or axis
+  int value = 0;  // PadButton: 1 down, 0 up; PadAxis: the position; PadHat: kHat* bits
 };
 
 // Parses a whole script into *out (replacing its contents). On a malformed

@@ -1,6 +1,7 @@
 // SDL 1.2 behind the platform interface. Each call is passed straight
 // through; the only state kept is the GL attributes waiting for the next
-// video mode and the screen that mode produced.
+// video mode, the screen that mode produced, and the first joystick, whose
+// stick, d-pad and buttons the keyboard state reads as keys.
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL/SDL.h>
@@ -17,7 +18,13 @@ static_assert(kInitEverything == SDL_INIT_EVERYTHING);
 static_assert(kOpenGL == SDL_OPENGL);
 static_assert(kFullScreen == SDL_FULLSCREEN);
 
-int SdlPlatform::Init(uint32_t flags) { return SDL_Init(flags); }
+int SdlPlatform::Init(uint32_t flags) {
+  int result = SDL_Init(flags);
+  // The first joystick, if one is plugged in now, plays along with the keyboard.
+  if (result == 0 && !joystick_ && SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0)
+    joystick_ = SDL_JoystickOpen(0);
+  return result;
+}
 
 void SdlPlatform::SetGLAttributes(const GLAttributes& attributes) {
   attributes_ = attributes;
@@ -49,7 +56,26 @@ bool SdlPlatform::PollEvent(int* type) {
 
 uint32_t SdlPlatform::GetTicks() { return SDL_GetTicks(); }
 
-const uint8_t* SdlPlatform::GetKeyState() { return SDL_GetKeyState(nullptr); }
+void SdlPlatform::ReadPad(PadState* pad) {
+  SDL_JoystickUpdate();
+  if (SDL_JoystickNumAxes(joystick_) >= 2) {
+    pad->AxisX = SDL_JoystickGetAxis(joystick_, 0);
+    pad->AxisY = SDL_JoystickGetAxis(joystick_, 1);
+  }
+  if (SDL_JoystickNumHats(joystick_) >= 1) pad->Hat = SDL_JoystickGetHat(joystick_, 0);
+  int buttons = SDL_JoystickNumButtons(joystick_);
+  for (int i = 0; i < buttons && i < 32; i++)
+    if (SDL_JoystickGetButton(joystick_, i)) pad->Buttons |= 1u << i;
+}
+
+const uint8_t* SdlPlatform::GetKeyState() {
+  const uint8_t* keyboard = SDL_GetKeyState(nullptr);
+  if (!joystick_) return keyboard;
+  PadState pad;
+  ReadPad(&pad);
+  FoldPad(pad, keyboard, keys_);
+  return keys_;
+}
 
 uint8_t SdlPlatform::GetMouseState(int* x, int* y) { return SDL_GetMouseState(x, y); }
 
@@ -62,6 +88,8 @@ bool SdlPlatform::AddTimer(uint32_t intervalMs, TimerCallback callback, void* pa
 }
 
 void SdlPlatform::Quit() {
+  if (joystick_) SDL_JoystickClose(joystick_);
+  joystick_ = nullptr;
   SDL_Quit();
   screen_ = Screen{};
 }

@@ -1,8 +1,12 @@
 // The platform the real game runs on: a thin mapping of the platform
-// interface onto SDL 1.2's window, GL context, events, clock and timers.
+// interface onto SDL 1.2's window, GL context, events, clock and timers,
+// with the first joystick folded into the keyboard state.
 #pragma once
 
+#include "platform/gamepad.h"
 #include "platform/platform.h"
+
+struct _SDL_Joystick;  // SDL 1.2's joystick, from <SDL/SDL_joystick.h>
 
 namespace platform {
 
@@ -21,9 +25,13 @@ class SdlPlatform : public Platform {
   void Quit() override;
 
  private:
+  void ReadPad(PadState* pad);
+
   GLAttributes attributes_;
   bool haveAttributes_ = false;  // leave SDL's defaults alone until asked
   Screen screen_;
+  _SDL_Joystick* joystick_ = nullptr;  // the first joystick, when there was one at Init
+  uint8_t keys_[kKeyCount] = {};       // the keyboard with the joystick folded in
 };
 
 }  // namespace platform
