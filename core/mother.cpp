@@ -86,10 +86,17 @@ void Mother::SetTitle(const std::string& text) { platform::Get().SetCaption(text
 void Mother::Shot() {
   if (!ScreenSurface) return;
   int width = ScreenSurface->w, height = ScreenSurface->h;
+  // The first free number: an earlier run's shots are never overwritten.
+  // With all 9999 names taken the shot is skipped.
+  char name[32];
+  bool free = false;
+  for (int n = 1; n <= 9999 && !free; n++) {
+    std::snprintf(name, sizeof name, "ss/shot%04d.bmp", n);
+    free = !files::Exists(name);
+  }
+  if (!free) return;
   std::vector<uint8_t> rgb = bmp::ReadFrameRGB(width, height);
   ShotCount++;
-  char name[32];
-  std::snprintf(name, sizeof name, "ss/shot%04d.bmp", ShotCount);
   // A missing ss/ is made; a shot that still cannot be written is skipped.
   files::EnsureDirectory("ss");
   files::WriteWhole(name, bmp::Encode24(width, height, rgb));

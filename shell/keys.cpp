@@ -37,6 +37,7 @@ constexpr int kUp = 273;
 constexpr int kDown = 274;
 constexpr int kRight = 275;
 constexpr int kLeft = 276;
+constexpr int kF12 = 293;
 
 const char kMove[] = "move.wav";
 const char kSelect[] = "sel.wav";
@@ -334,6 +335,7 @@ bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
 }
 
 void KeyControl(const uint8_t* keys, float dt) {
+  if (Pressed(keys, kF12)) Actor::M->SShot();  // a screenshot, in every mode
   switch (Actor::M->Mode) {
     case world::GAME_TITLE: TitleKeys(keys); break;
     case world::GAME_NET: NetKeys(keys); break;

@@ -1,0 +1,130 @@
+// Screenshots on F12: one per press in every mode of the real runner, and
+// numbered from the first free name in ss/, so later runs in the same
+// working directory never overwrite an earlier run's shots.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/registry.h"
+#include "stage/stage_file.h"
+#include "tests/runner_fixture.h"
+#include "tests/world_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shot files in ss/, by name.
+std::vector<std::string> Shots() {
+  std::vector<std::string> names;
+  if (!fs::is_directory("ss")) return names;
+  for (const auto& entry : fs::directory_iterator("ss")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class ScreenshotNumberTest : public WorldTest {};
+
+TEST_F(ScreenshotNumberTest, TakesTheFirstFreeNameAndLeavesOthersAlone) {
+  Put("ss/shot0001.bmp", "old one");
+  Put("ss/shot0003.bmp", "old three");
+  fs::create_directory("ss/shot0004.bmp");  // something in the way counts as taken
+  for (int i = 0; i < 3; i++) {
+    Actor::M->SShot();
+    Frame();
+  }
+  EXPECT_EQ(Shots(), (std::vector<std::string>{"shot0001.bmp", "shot0002.bmp", "shot0003.bmp", "shot0004.bmp",
+                                               "shot0005.bmp", "shot0006.bmp"}));
+  std::string bytes;
+  ASSERT_TRUE(files::ReadWhole("ss/shot0001.bmp", &bytes));
+  EXPECT_EQ(bytes, "old one");
+  ASSERT_TRUE(files::ReadWhole("ss/shot0003.bmp", &bytes));
+  EXPECT_EQ(bytes, "old three");
+  ASSERT_TRUE(files::ReadWhole("ss/shot0002.bmp", &bytes));
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  EXPECT_EQ(Actor::M->ShotCount, 3);
+}
+
+TEST_F(ScreenshotNumberTest, EveryNameTakenSkipsTheShot) {
+  fs::create_directory("ss");
+  for (int n = 1; n <= 9999; n++) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ss/shot%04d.bmp", n);
+    std::FILE* f = std::fopen(name, "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  Actor::M->SShot();
+  Frame();
+  EXPECT_EQ(Shots().size(), 9999u);
+  EXPECT_FALSE(files::Exists("ss/shot10000.bmp"));
+  EXPECT_EQ(fs::file_size("ss/shot9999.bmp"), 0u) << "nothing overwritten";
+  EXPECT_EQ(Actor::M->ShotCount, 0);
+}
+
+class ScreenshotKeyTest : public GameDirTest {};
+
+TEST_F(ScreenshotKeyTest, TwoRunsInOneFolderLeaveTwoShots) {
+  Keys("f12.keys", {"5 down f12", "6 up f12"});
+  for (int run = 0; run < 2; run++) {
+    Run r = Runner("--seed 1 --size 160x120 --frames 20 --keys f12.keys");
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_EQ(Shots(), (std::vector<std::string>{"shot0001.bmp", "shot0002.bmp"}));
+}
+
+TEST_F(ScreenshotKeyTest, OneShotPerPressInEveryMode) {
+  // A stage won at once that leads to the ending.
+  std::string bytes;
+  StageFile s;
+  ASSERT_TRUE(files::ReadWhole("stage/stage01.stg", &bytes));
+  ASSERT_TRUE(DecodeStage(bytes, &s));
+  s.EnemyNum = 0;
+  s.NextStage = "FIN";
+  Put("stage/solo.stg", EncodeStage(s));
+  Run probe = Runner("--stage solo.stg --seed 1 --size 160x120 --step-ms 50 --frames 200 --trace probe.jsonl");
+  ASSERT_EQ(probe.status, 0) << probe.err;
+  int ending = -1;
+  std::vector<json::Value> lines = Trace("probe.jsonl");
+  for (size_t f = 0; f < lines.size() && ending < 0; f++)
+    if (lines[f]["mode"].num == 4) ending = static_cast<int>(f);
+  ASSERT_GT(ending, 0) << "the ending comes within the run";
+  const std::string atEnding = std::to_string(ending + 5);
+
+  struct Case {
+    const char* what;
+    std::string args;
+    std::vector<std::string> keys;
+    int mode;   // where the presses land
+    int shots;  // how many the run adds
+  };
+  const std::vector<Case> cases = {
+      {"title", "", {"5 down f12", "6 up f12"}, 1, 1},
+      {"title, held for a second", "", {"5 down f12", "70 up f12"}, 1, 1},
+      {"title, pressed twice", "", {"5 down f12", "6 up f12", "8 down f12", "9 up f12"}, 1, 2},
+      {"selection", "", {"3 down z", "4 up z", "10 down f12", "11 up f12"}, 2, 1},
+      {"network menu", "", {"3 down down", "4 up down", "6 down z", "7 up z", "10 down f12"}, 3, 1},
+      {"match", "--stage stage01.stg", {"20 down f12", "21 up f12", "80 down f12", "81 up f12"}, 0, 2},
+      {"ending", "--stage solo.stg --step-ms 50", {atEnding + " down f12"}, 4, 1},
+  };
+  size_t total = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Keys("case.keys", c.keys);
+    Run r = Runner("--seed 1 --size 160x120 --frames " + std::to_string(std::max(ending + 20, 100)) + " " + c.args +
+                   " --keys case.keys --trace t.jsonl");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<json::Value> t = Trace("t.jsonl");
+    int at = std::stoi(c.keys.back().substr(0, c.keys.back().find(' ')));
+    ASSERT_LT(at, static_cast<int>(t.size()));
+    EXPECT_EQ(t[at]["mode"].num, c.mode);
+    total += static_cast<size_t>(c.shots);
+    EXPECT_EQ(Shots().size(), total);
+  }
+  ASSERT_EQ(Shots().size(), total);
+  EXPECT_EQ(Shots().back(), "shot000" + std::to_string(total) + ".bmp");
+}
+
+}  // namespace
