@@ -156,7 +156,8 @@ void BM_BareArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareArenaFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Allocations made by spawning one particle once its mesh is cached.
+// Allocations made by spawning one particle once its mesh is cached: one,
+// the actor itself.
 template <class T>
 void BM_ParticleSpawn(benchmark::State& state) {
   Arena arena;
@@ -164,10 +165,13 @@ void BM_ParticleSpawn(benchmark::State& state) {
   arena.Frame();
   uint64_t allocs = 0;
   int64_t n = 0;
+  auto& list = Actor::M->Actors;
   for (auto _ : state) {
+    size_t capacity = list.capacity();
     uint64_t before = alloc_count::Total();
     benchmark::DoNotOptimize(Spawn<T>(nullptr).get());
-    allocs += alloc_count::Total() - before;
+    // The actor list's own growth, now and then, is not the particle's.
+    allocs += alloc_count::Total() - before - (list.capacity() != capacity ? 1 : 0);
     if (++n % 500 == 0) {
       state.PauseTiming();
       KillAll<effects>();
@@ -177,8 +181,7 @@ void BM_ParticleSpawn(benchmark::State& state) {
   }
   double perSpawn = static_cast<double>(allocs) / static_cast<double>(state.iterations());
   state.counters["allocs_per_spawn"] = perSpawn;
-  // The actor itself, and now and then the growth of the actor list.
-  if (perSpawn > 1.01) state.SkipWithError("a particle allocates more than itself when spawned");
+  if (perSpawn != 1) state.SkipWithError("a particle allocates more than itself when spawned");
 }
 BENCHMARK_TEMPLATE(BM_ParticleSpawn, Spark)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_ParticleSpawn, DirSpark)->Unit(benchmark::kMicrosecond);
