@@ -218,6 +218,13 @@ void Exchange(const uint8_t* keys) {
     if (auto remote = Iterate<netunit>()) netplay::Apply(info, *remote);
   }
   if (received) m->bReceivedState = 1;
+  // The other side's outcome can come first: its player may answer while
+  // this side still exchanges records. The answer is kept, not lost, so
+  // neither side waits for it forever.
+  if (received) {
+    int answer = netplay::ReadAnswer(c->LastMessage());
+    if (answer != 0) m->RemoteAnswer = answer;
+  }
 }
 
 unsigned SendFailures() {

@@ -411,6 +411,20 @@ TEST_F(NetplayExchange, EndOfMatchAnswersBothWays) {
   }
 }
 
+TEST_F(NetplayExchange, AnAnswerThatArrivesBeforeOurOwnAnswersBeginIsKept) {
+  Mother* m = Actor::M;
+  StartMatch();
+  m->Outcome = 1;
+  m->OutcomeTime = 2;  // the other side lost earlier and has already answered
+  PeerSends("RETRY");
+  Keys();
+  EXPECT_EQ(m->RemoteAnswer, 1);
+  m->OutcomeTime = 3.6f;
+  Tap(key::Z);
+  Keys();
+  EXPECT_EQ(m->Mode, world::GAME_SELECT) << "both retried";
+}
+
 // The texts the overlay draws in one frame.
 std::vector<std::string> TextsDrawn() {
   std::vector<subs::DrawCall> log;

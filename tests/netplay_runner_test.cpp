@@ -1,0 +1,490 @@
+// Network play between real headless runners on 127.0.0.1: a peer written
+// here plays the other side byte for byte against a runner driven through
+// the network menu by a key script (choices, records, answers), then
+// misbehaves (bad choices, NaN, random bytes, single bytes, a flood, a
+// close and a reset); and two runners, each in its own working directory
+// with its own ports, play a whole match against each other.
+#include <fcntl.h>
+#include <netinet/tcp.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "render/bmp.h"
+#include "shell/netplay.h"
+#include "tests/net_fixture.h"
+#include "tests/runner_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using netplay::SendInfo;
+
+constexpr int kPlay = 0, kTitle = 1, kSelect = 2;
+
+std::vector<std::string> Tap(int frame, const std::string& key) {
+  return {std::to_string(frame) + " down " + key, std::to_string(frame + 1) + " up " + key};
+}
+
+void Add(std::vector<std::string>& to, const std::vector<std::string>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+// Title -> network -> client -> 127.0.0.1 -> call at frame 80 (connected by 83).
+std::vector<std::string> ClientJoin() {
+  std::vector<std::string> k;
+  Add(k, Tap(10, "down"));
+  Add(k, Tap(20, "z"));
+  Add(k, Tap(30, "right"));
+  Add(k, Tap(40, "z"));
+  int f = 50;
+  for (const char* key : {"1", "2", "7", "right", "0", "right", "0", "right", "1"}) {
+    Add(k, Tap(f, key));
+    f += 2;
+  }
+  Add(k, Tap(80, "z"));
+  return k;
+}
+
+// Title -> network -> host at frame 40 (waiting from frame 41).
+std::vector<std::string> HostJoin() {
+  std::vector<std::string> k;
+  Add(k, Tap(10, "down"));
+  Add(k, Tap(20, "z"));
+  Add(k, Tap(40, "z"));
+  return k;
+}
+
+std::string Ini(uint32_t receive, uint32_t send) {
+  return "[Global]\nWidth=640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=" + std::to_string(receive) +
+         "\nSendPort=" + std::to_string(send) + "\n";
+}
+
+// A runner started in the background in a directory; killed if still
+// running when the test ends.
+class GameRun {
+ public:
+  GameRun(const std::string& dir, const std::string& args) : dir_(dir) {
+    std::string command = "cd '" + dir + "' && SDL_AUDIODRIVER=dummy exec timeout -s KILL 120 " +
+                          std::string(WR_HEADLESS_BIN) + " " + args + " >runner.out 2>runner.err";
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~GameRun() {
+    if (pid_ > 0 && !done_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool Running() {
+    if (done_) return false;
+    int raw = 0;
+    if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+      done_ = true;
+      status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    return !done_;
+  }
+  // Waits for the end, at most the given seconds; the exit status or -1.
+  int Wait(int seconds) {
+    auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return done_ ? status_ : -1;
+  }
+  std::string Err() const {
+    std::string s;
+    files::ReadWhole(dir_ + "/runner.err", &s);
+    return s;
+  }
+
+ private:
+  std::string dir_;
+  pid_t pid_ = -1;
+  bool done_ = false;
+  int status_ = -1;
+};
+
+// The runner's trace as it grows: whole lines only.
+class TraceTail {
+ public:
+  explicit TraceTail(std::string path) : path_(std::move(path)) {}
+  void Poll() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return;
+    in.seekg(static_cast<std::streamoff>(read_));
+    std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    read_ += chunk.size();
+    partial_ += chunk;
+    size_t nl;
+    while ((nl = partial_.find('\n')) != std::string::npos) {
+      lines.push_back(json::Parse(partial_.substr(0, nl)));
+      partial_.erase(0, nl + 1);
+    }
+  }
+  int Frame() const { return lines.empty() ? -1 : static_cast<int>(lines.back()["frame"].num); }
+  int Mode() const { return lines.empty() ? -1 : static_cast<int>(lines.back()["mode"].num); }
+  std::vector<json::Value> lines;
+
+ private:
+  std::string path_;
+  size_t read_ = 0;
+  std::string partial_;
+};
+
+// The first unit of a class in a trace line, or a Bad value.
+const json::Value& UnitOf(const json::Value& line, const std::string& cls) {
+  const json::Value& units = line["units"];
+  for (size_t i = 0; i < units.size(); i++)
+    if (units[i]["class"].str == cls) return units[i];
+  return json::Value::BadValue();
+}
+
+std::string Record(Vector at, float life, Vector vel = {}) {
+  SendInfo info;
+  info.Location = at;
+  info.Velocity = vel;
+  info.Life = life;
+  return info.toBytes();
+}
+
+// The other player, on one accepted connection: everything is bounded in time.
+class Peer {
+ public:
+  ~Peer() {
+    if (sock >= 0) close(sock);
+    if (listener >= 0) close(listener);
+  }
+  bool Listen(uint32_t port) {
+    listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    int on = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in sa = nettest::LoopbackAt(port);
+    return bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0 && listen(listener, 1) == 0;
+  }
+  bool Accept(int seconds) {
+    auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+      sock = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK);
+      if (sock >= 0) {
+        int on = 1;
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+  // One read; the bytes (empty for nothing).
+  std::string Read() {
+    char buf[65536];
+    ssize_t n = recv(sock, buf, sizeof buf, MSG_DONTWAIT);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+  }
+  // The whole message, however long the socket takes to take it (bounded),
+  // reading what the runner sends meanwhile so it never blocks either.
+  bool Send(const std::string& bytes) {
+    size_t at = 0;
+    auto until = Clock::now() + std::chrono::seconds(30);
+    while (at < bytes.size() && Clock::now() < until) {
+      ssize_t n = send(sock, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n > 0)
+        at += static_cast<size_t>(n);
+      else
+        Read(), std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return at == bytes.size();
+  }
+  void Reset() {
+    linger l{1, 0};
+    setsockopt(sock, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    close(sock);
+    sock = -1;
+  }
+  int listener = -1, sock = -1;
+};
+
+class NetplayRunnerTest : public GameDirTest {
+ protected:
+  // Waits until the trace passes the frame (or the runner ends), answering
+  // every read with the given record meanwhile when one is given.
+  bool Until(TraceTail& t, GameRun& r, int frame, Peer* peer = nullptr, const std::string& reply = "",
+             int seconds = 60) {
+    auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+      t.Poll();
+      if (t.Frame() >= frame) return true;
+      if (!r.Running()) return false;
+      if (peer && peer->sock >= 0) {
+        std::string got = peer->Read();
+        inbox += got;
+        if (!got.empty() && !reply.empty()) peer->Send(reply);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  // Waits for the bytes among what the runner sends, answering every read
+  // with the given record meanwhile when one is given.
+  bool Expect(Peer& peer, const std::string& bytes, int seconds = 30, const std::string& reply = "") {
+    auto until = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < until) {
+      std::string got = peer.Read();
+      inbox += got;
+      size_t at = inbox.find(bytes);
+      if (at != std::string::npos) {
+        inbox.erase(0, at + bytes.size());
+        return true;
+      }
+      if (!got.empty() && !reply.empty()) peer.Send(reply);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  // The first trace frame at or after `from` whose mode is the one given; -1 for none.
+  static int FirstMode(const TraceTail& t, int mode, int from = 0) {
+    for (const auto& l : t.lines)
+      if (l["frame"].num >= from && static_cast<int>(l["mode"].num) == mode) return static_cast<int>(l["frame"].num);
+    return -1;
+  }
+  std::string inbox;
+};
+
+// The runner's client plays a match and a rematch against the peer, which
+// slips in a bad choice, NaN, random bytes and a record sent a byte at a time.
+TEST_F(NetplayRunnerTest, PeerPlaysTheOtherSideAndMisbehaves) {
+  Peer peer;
+  uint32_t port = nettest::FreePort();
+  ASSERT_TRUE(peer.Listen(port));
+  Put("WR.ini", Ini(nettest::FreePort(), port));
+  std::vector<std::string> keys = ClientJoin();
+  Add(keys, Tap(120, "z"));   // our choice: row 0
+  Add(keys, Tap(690, "z"));   // retry, long after the outcome
+  Add(keys, Tap(760, "z"));   // the rematch's choice
+  Add(keys, Tap(1240, "z"));  // retry again: the peer finishes
+  Keys("k.keys", keys);
+  GameRun runner(dir_.string(), "--pace --frames 1330 --seed 3 --keys k.keys --trace t.jsonl");
+  TraceTail t("t.jsonl");
+  ASSERT_TRUE(peer.Accept(20)) << runner.Err();
+
+  // A choice outside the table, at once: ignored.
+  ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(0xFFFFFFFFu)));
+  ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0))) << "the runner's own choice";
+  ASSERT_TRUE(Until(t, runner, 150));
+  EXPECT_EQ(t.Mode(), kSelect) << "0xFFFFFFFF started nothing";
+  ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(3)));
+
+  // Records in ping-pong, each act followed by a marker position.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  ASSERT_TRUE(Until(t, runner, 240, &peer, Record({100, 0, -1000}, 100)));
+  ASSERT_TRUE(peer.Send(std::string(44, '\xFF')));  // all NaN
+  ASSERT_TRUE(peer.Send(Record({nan, 0, 0}, 100)));
+  ASSERT_TRUE(Until(t, runner, 260, &peer, Record({200, 0, -1000}, 100)));
+  std::mt19937 random(11);
+  for (size_t size : {7u, 300u, 1000u}) {
+    std::string junk(size, '\0');
+    for (char& c : junk) c = static_cast<char>(random());
+    if (size >= 44) junk[43] = static_cast<char>(junk[43] & 0x7F);  // a positive life: the match goes on
+    ASSERT_TRUE(peer.Send(junk));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(Until(t, runner, 290, &peer, Record({300, 0, -1000}, 100)));
+  for (char c : Record({400, 0, -1000}, 100)) {
+    ASSERT_TRUE(peer.Send(std::string(1, c)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(Until(t, runner, 320, &peer, Record({500, 0, -1000}, 100)));
+  // Dead, and falling, in every record from now on: the runner wins.
+  const std::string dead = Record({500, 0, -1000}, 0, {0, -200, 0});
+  ASSERT_TRUE(peer.Send(dead));
+  ASSERT_TRUE(Expect(peer, "RETRY", 30, dead)) << runner.Err();
+  ASSERT_TRUE(peer.Send("RETRY"));
+  ASSERT_TRUE(Until(t, runner, 700));
+  EXPECT_EQ(t.Mode(), kSelect) << "both retried: choosing again";
+
+  ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0))) << "the rematch's choice";
+  ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));
+  ASSERT_TRUE(Until(t, runner, 880, &peer, Record({-200, 0, -1000}, 100)));
+  const std::string dead2 = Record({-200, 0, -1000}, 0, {0, -200, 0});
+  ASSERT_TRUE(peer.Send(dead2));
+  ASSERT_TRUE(Expect(peer, "RETRY", 30, dead2));
+  ASSERT_TRUE(peer.Send("FINISH"));
+  EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
+  t.Poll();
+  ASSERT_GE(t.Frame(), 1329);
+
+  // What the trace shows of it all.
+  int first = FirstMode(t, kPlay);
+  ASSERT_GT(first, 120) << "the match began only after the good choice";
+  EXPECT_EQ(UnitOf(t.lines[static_cast<size_t>(first)], "netunit")["row"].num, 3);
+  EXPECT_EQ(UnitOf(t.lines[static_cast<size_t>(first)], "myunit")["row"].num, 0);
+  std::set<int> markers;
+  for (const auto& l : t.lines) {
+    const json::Value& remote = UnitOf(l, "netunit");
+    if (!remote.Ok()) continue;
+    ASSERT_EQ(remote["x"].kind, json::Value::Number) << "frame " << l["frame"].num << ": never NaN";
+    ASSERT_EQ(remote["life"].kind, json::Value::Number);
+    for (int x : {100, 200, 300, 500, -200})
+      if (std::fabs(remote["x"].num - x) < 1 && std::fabs(remote["z"].num + 1000) < 1) markers.insert(x);
+  }
+  EXPECT_EQ(markers, (std::set<int>{100, 200, 300, 500, -200})) << "a good record after each act is applied";
+  int rematch = FirstMode(t, kSelect, first);
+  ASSERT_GT(rematch, 0);
+  int second = FirstMode(t, kPlay, rematch);
+  ASSERT_GT(second, 0);
+  EXPECT_EQ(UnitOf(t.lines[static_cast<size_t>(second)], "netunit")["row"].num, 1);
+  EXPECT_GT(FirstMode(t, kTitle, second), 1240) << "the peer finished: back to the title";
+  EXPECT_EQ(t.Mode(), kTitle);
+}
+
+// A match that the peer floods, then resets, or just closes; the runner
+// shows "Connection Failed" and goes back to the title by itself.
+TEST_F(NetplayRunnerTest, LostPeerEndsTheMatch) {
+  struct Case {
+    const char* what;
+    bool flood, reset;
+  } cases[] = {{"a megabyte at once, then a reset", true, true}, {"a clean close", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("ss");
+    std::filesystem::remove("t.jsonl");
+    inbox.clear();
+    Peer peer;
+    uint32_t port = nettest::FreePort();
+    ASSERT_TRUE(peer.Listen(port));
+    Put("WR.ini", Ini(nettest::FreePort(), port));
+    std::vector<std::string> keys = ClientJoin();
+    Add(keys, Tap(120, "z"));
+    Keys("k.keys", keys);
+    const int lose = 300;  // the peer goes away here
+    GameRun runner(dir_.string(), "--pace --frames 520 --seed 4 --keys k.keys --trace t.jsonl --shot-at " +
+                                     std::to_string(lose - 10) + "," + std::to_string(lose + 70));
+    TraceTail t("t.jsonl");
+    ASSERT_TRUE(peer.Accept(20)) << runner.Err();
+    ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0)));
+    ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(2)));
+    if (c.flood) {
+      ASSERT_TRUE(Until(t, runner, 220, &peer, Record({0, 0, -1000}, 100)));
+      ASSERT_TRUE(peer.Send(std::string(1 << 20, '\x01')));
+    }
+    ASSERT_TRUE(Until(t, runner, lose, &peer, Record({0, 0, -1000}, 100)));
+    ASSERT_EQ(t.Mode(), kPlay);
+    if (c.reset)
+      peer.Reset();
+    else
+      close(peer.sock), peer.sock = -1;
+    EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
+    t.Poll();
+    int title = FirstMode(t, kTitle, lose);
+    EXPECT_GT(title, lose + 95) << "not before 100 failed frames";
+    EXPECT_LT(title, lose + 115);
+
+    // "Connection Failed": white text across the middle, only after the loss.
+    auto whiteInBand = [](const std::string& file) {
+      std::string bmp;
+      if (!files::ReadWhole(file, &bmp)) return -1;
+      int n = 0;
+      for (int y = 240 + 16 - 24; y < 240 + 16 + 24; y++)  // 16 above the centre, rows counted from the bottom
+        for (int x = 100; x < 540; x++) {
+          size_t at = 54 + static_cast<size_t>(y) * bmp::Stride24(640) + static_cast<size_t>(x) * 3;
+          if (static_cast<uint8_t>(bmp[at]) > 230 && static_cast<uint8_t>(bmp[at + 1]) > 230 &&
+              static_cast<uint8_t>(bmp[at + 2]) > 230)
+            n++;
+        }
+      return n;
+    };
+    int before = whiteInBand("ss/shot0001.bmp"), after = whiteInBand("ss/shot0002.bmp");
+    EXPECT_GE(before, 0);
+    EXPECT_GT(after, before + 400) << "before " << before << ", after " << after;
+  }
+}
+
+// Two runners, each in its own directory with its own ports, host and
+// client through the menus, pick different rows (0 and the turntable's last) and play a match in which
+// the host turns on the spot and shoots the client's vehicle; both retry.
+TEST_F(NetplayRunnerTest, TwoRunnersPlayAMatch) {
+  namespace fs = std::filesystem;
+  uint32_t hostPort = nettest::FreePort(), clientPort = nettest::FreePort();
+  for (const char* side : {"host", "client"}) {
+    fs::create_directory(side);
+    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
+      fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
+  }
+  Put("host/WR.ini", Ini(hostPort, clientPort));
+  Put("client/WR.ini", Ini(clientPort, hostPort));
+
+  std::vector<std::string> host = HostJoin();
+  Add(host, Tap(360, "z"));
+  // Turn on the spot toward the other start: forward-left and back-right in turns.
+  for (int i = 0, f = 480; i < 8; i++, f += 45) {
+    const char* drive = i % 2 == 0 ? "up" : "down";
+    const char* steer = i % 2 == 0 ? "left" : "right";
+    Add(host, {std::to_string(f) + " down " + drive, std::to_string(f) + " down " + steer,
+               std::to_string(f + 12) + " up " + drive, std::to_string(f + 40) + " up " + steer});
+  }
+  Add(host, {"850 down z", "1400 up z"});  // fire
+  Add(host, Tap(1600, "z"));               // retry
+  Keys("host/k.keys", host);
+  std::vector<std::string> client = ClientJoin();
+  Add(client, Tap(160, "left"));  // the last row on the turntable
+  Add(client, Tap(200, "z"));
+  Add(client, Tap(1550, "z"));  // retry
+  Keys("client/k.keys", client);
+
+  // Each side lives on well past its answer: a runner may fall behind its
+  // pace on a busy machine, so the other's answer can come late.
+  GameRun hostRun((dir_ / "host").string(),
+                  "--pace --size 320x240 --frames 2000 --seed 5 --keys k.keys --trace t.jsonl");
+  TraceTail ht("host/t.jsonl");
+  ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
+  GameRun clientRun((dir_ / "client").string(),
+                    "--pace --size 320x240 --frames 2000 --seed 6 --keys k.keys --trace t.jsonl");
+  EXPECT_EQ(clientRun.Wait(110), 0) << clientRun.Err();
+  EXPECT_EQ(hostRun.Wait(30), 0) << hostRun.Err();
+  TraceTail ct("client/t.jsonl");
+  ht.Poll();
+  ct.Poll();
+
+  struct Side {
+    const char* name;
+    TraceTail& trace;
+    int team, outcome;
+  } sides[] = {{"host", ht, 0, 1}, {"client", ct, 1, 2}};
+  for (const Side& s : sides) {
+    SCOPED_TRACE(s.name);
+    int start = FirstMode(s.trace, kPlay);
+    ASSERT_GT(start, 0) << "the match began";
+    const json::Value& line = s.trace.lines[static_cast<size_t>(start)];
+    ASSERT_EQ(line["units"].size(), 2u);
+    const json::Value &me = UnitOf(line, "myunit"), &other = UnitOf(line, "netunit");
+    ASSERT_TRUE(me.Ok() && other.Ok()) << "one of each";
+    EXPECT_EQ(me["team"].num, s.team);
+    EXPECT_EQ(other["team"].num, 1 - s.team);
+    int decided = -1;
+    for (const auto& l : s.trace.lines)
+      if (decided < 0 && l["frame"].num > start && static_cast<int>(l["outcome"].num) != 0) {
+        decided = static_cast<int>(l["frame"].num);
+        EXPECT_EQ(static_cast<int>(l["outcome"].num), s.outcome) << "the host won, the client lost";
+      }
+    ASSERT_GT(decided, 0) << "the match was decided";
+    EXPECT_GT(FirstMode(s.trace, kSelect, decided), decided) << "both retried: back to the selection";
+  }
+  // Each side's remote vehicle is of the other side's row.
+  auto rowOf = [](const TraceTail& t, const char* cls) {
+    return static_cast<int>(UnitOf(t.lines[static_cast<size_t>(FirstMode(t, kPlay))], cls)["row"].num);
+  };
+  EXPECT_EQ(rowOf(ht, "myunit"), 0);
+  EXPECT_EQ(rowOf(ht, "netunit"), rowOf(ct, "myunit"));
+  EXPECT_EQ(rowOf(ct, "netunit"), rowOf(ht, "myunit"));
+  EXPECT_NE(rowOf(ct, "myunit"), 0) << "the client turned to another row";
+}
+
+}  // namespace
