@@ -26,41 +26,51 @@ void enemyunit::EnemyProc() {
   // Without a player the controls of the last decided frame stay.
   std::shared_ptr<myunit> player = Iterate<myunit>();
   if (!player) return;
+  DriverControls c = Decide(*this, *player);
+  bLeft = c.Left;
+  bRight = c.Right;
+  bForward = c.Forward;
+  bBack = c.Back;
+  bShot = c.Shot;
+  bTrap = c.Trap;
+  bBoost = c.Boost;
+}
 
-  float dist = (Location - player->Location).vsize();
-  // 1 when the player points straight at this vehicle.
-  float playerAim = vector::Dot((Location - player->Location).unit(), player->Rotation.toVect());
-  // 1 when this vehicle points straight at the player, -1 when the player is right behind.
-  float myAim = vector::Dot((player->Location - Location).unit(), Rotation.toVect());
-  Rotator toPlayer = (player->Location - Location).toRot();
+DriverControls enemyunit::Decide(unit& self, const unit& target) {
+  float dist = (self.Location - target.Location).vsize();
+  // 1 when the target points straight at this vehicle.
+  float playerAim = vector::Dot((self.Location - target.Location).unit(), target.Rotation.toVect());
+  // 1 when this vehicle points straight at the target, -1 when the target is right behind.
+  float myAim = vector::Dot((target.Location - self.Location).unit(), self.Rotation.toVect());
+  Rotator toPlayer = (target.Location - self.Location).toRot();
 
-  bLeft = bRight = bForward = bBack = bShot = bTrap = bBoost = false;
-
-  if (playerAim > 0.95f) bForward = true;
+  DriverControls c;
+  if (playerAim > 0.95f) c.Forward = true;
   if (dist > 256)
-    bForward = true;
+    c.Forward = true;
   else if (myAim < -0.6f && vector::frand() < 0.1f)
-    bBoost = true;
-  // The player is close behind.
-  if (dist < 192 && ((myAim < 0 && vector::frand() < 0.2f) || myAim < -0.8f)) bTrap = true;
-  bShot = std::fabs(1 - myAim) <= 0.2f;
+    c.Boost = true;
+  // The target is close behind.
+  if (dist < 192 && ((myAim < 0 && vector::frand() < 0.2f) || myAim < -0.8f)) c.Trap = true;
+  c.Shot = std::fabs(1 - myAim) <= 0.2f;
   if (myAim > 0.96f) {
-    if (dist > 384 && myAim > 0.996f) bBoost = true;  // dash at a distant player straight ahead
-    if (Speed > 30) {  // slow down while lined up
-      bBack = true;
-      bForward = false;
+    if (dist > 384 && myAim > 0.996f) c.Boost = true;  // dash at a distant target straight ahead
+    if (self.Speed > 30) {  // slow down while lined up
+      c.Back = true;
+      c.Forward = false;
     }
   }
-  if (BoostTime > 4) {
-    bForward = true;
-    bBack = false;
+  if (self.BoostTime > 4) {
+    c.Forward = true;
+    c.Back = false;
   }
-  bLeft = bRight = false;
+  c.Left = c.Right = false;
 
-  // Steer toward the player, the faster the more; DeltaTime is still the last frame's.
+  // Steer toward the target, the faster the more; DeltaTime is still the last frame's.
   Vector n = toPlayer.toVect();
-  Vector h = Rotation.toVect();
-  Rotation = (h + n * (DeltaTime * Speed * 0.01f * Handling)).unit().toRot();
+  Vector h = self.Rotation.toVect();
+  self.Rotation = (h + n * (self.DeltaTime * self.Speed * 0.01f * self.Handling)).unit().toRot();
+  return c;
 }
 
 void netunit::EnemyProc() {}

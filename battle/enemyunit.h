@@ -5,6 +5,11 @@
 
 #include "battle/unit.h"
 
+// The seven controls a computer driver decides for one frame.
+struct DriverControls {
+  bool Left = false, Right = false, Forward = false, Back = false, Shot = false, Trap = false, Boost = false;
+};
+
 class enemyunit : public unit {
  public:
   bool bLeft = false;
@@ -19,6 +24,11 @@ class enemyunit : public unit {
   void Tick(float dt) override;
   // The decision step: sets the seven flags and steers toward the player.
   virtual void EnemyProc();
+
+  // The computer driver's rules for `self` chasing `target`: this frame's
+  // controls, with self's Rotation steered toward the target. Reads self's
+  // DeltaTime as the last frame's.
+  static DriverControls Decide(unit& self, const unit& target);
 };
 
 class netunit : public enemyunit {

@@ -16,6 +16,7 @@
 #include "fx/ending.h"
 #include "fx/fire.h"
 #include "render/subs.h"
+#include "shell/attract.h"
 #include "shell/netlink.h"
 #include "shell/select.h"
 #include "shell/test_.h"
@@ -336,6 +337,10 @@ bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
 
 void KeyControl(const uint8_t* keys, float dt) {
   if (Pressed(keys, kF12)) Actor::M->SShot();  // a screenshot, in every mode
+  if (attract::Keys(keys, dt)) {
+    std::memcpy(bef, keys, platform::kKeyCount);
+    return;
+  }
   switch (Actor::M->Mode) {
     case world::GAME_TITLE: TitleKeys(keys); break;
     case world::GAME_NET: NetKeys(keys); break;

@@ -13,6 +13,7 @@
 #include "core/mother.h"
 #include "core/registry.h"
 #include "net/Udp.h"
+#include "shell/attract.h"
 #include "shell/overlay_draw.h"
 #include "shell/test_.h"
 #include "stage/map.h"
@@ -64,6 +65,10 @@ bool Outcome(float dt) {
     EndOfMatchPanel();
     return false;
   }
+  if (attract::Running()) {
+    attract::Stop();  // a demonstration never goes on to another stage or the ending
+    return true;
+  }
   if (won)
     test_::EndStage();
   else
@@ -91,6 +96,10 @@ void Banners(float dt) {
 void StageTitle() {
   const auto& s = test_::myStage;
   if (!s) return;
+  if (attract::Running()) {
+    Text("DEMO", -256, -232, White, 0.6f, 0.6f);
+    return;
+  }
   // The title is written out as it stands, so a "%" in it is just a "%".
   Text(Field(s->Title.size() + 11, "Stage %d - %s", s->StageCount, s->Title.c_str()), -256, -232,
        White, 0.6f, 0.6f);
