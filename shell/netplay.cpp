@@ -127,6 +127,20 @@ bool ReadChoice(const std::string& message, uint32_t* row) {
   return true;
 }
 
+void TakeMatchMessage(const std::string& message) {
+  Mother* m = Actor::M;
+  SendInfo info;
+  if (SendInfo::Read(message, &info)) {
+    if (auto remote = Iterate<netunit>()) Apply(info, *remote);
+  }
+  m->bReceivedState = 1;
+  // The other side's outcome can come first: its player may answer while
+  // this side still exchanges records. The answer is kept, not lost, so
+  // neither side waits for it forever.
+  int answer = ReadAnswer(message);
+  if (answer != 0) m->RemoteAnswer = answer;
+}
+
 int ReadAnswer(const std::string& message) {
   if (message == kRetry) return 1;
   if (message == kFinish) return -1;
@@ -211,20 +225,9 @@ void Exchange(const uint8_t* keys) {
     return;
   }
   c->SendByList(netplay::LocalState(keys).toBytes());
-  // Only a record that arrived in this frame: before the first one the
+  // Only a message that arrived in this frame: before the first one the
   // channel's buffer holds nothing the other side sent.
-  netplay::SendInfo info;
-  if (received && netplay::SendInfo::Read(c->LastMessage(), &info)) {
-    if (auto remote = Iterate<netunit>()) netplay::Apply(info, *remote);
-  }
-  if (received) m->bReceivedState = 1;
-  // The other side's outcome can come first: its player may answer while
-  // this side still exchanges records. The answer is kept, not lost, so
-  // neither side waits for it forever.
-  if (received) {
-    int answer = netplay::ReadAnswer(c->LastMessage());
-    if (answer != 0) m->RemoteAnswer = answer;
-  }
+  if (received) netplay::TakeMatchMessage(c->LastMessage());
 }
 
 unsigned SendFailures() {

@@ -42,6 +42,12 @@ SendInfo LocalState(const uint8_t* keys);
 // The record's controls and state onto the other player's vehicle.
 void Apply(const SendInfo& info, netunit& remote);
 
+// A message received in a running match: a state record goes onto the
+// other player's vehicle, an end-of-match answer that came early is kept
+// (RemoteAnswer); a probe or anything else changes nothing more. Either way
+// the other side has been heard from (bReceivedState).
+void TakeMatchMessage(const std::string& message);
+
 // The vehicle choice: the row as four bytes.
 std::string ChoiceBytes(uint32_t row);
 // The other player's choice from a message on the selection screen: one
