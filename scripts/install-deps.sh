@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its data baker and its tests need.
 # Does nothing when everything is already there; uses sudo when not root.
+# WR_FUZZ=1 adds what the fuzz build needs.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
 )
+# The fuzz build (scripts/fuzz.sh) alone needs clang, its sanitizer and
+# libFuzzer runtimes, and the symbolizer for readable reports.
+if [ "${WR_FUZZ:-0}" = "1" ]; then
+  packages+=(clang libclang-rt-dev llvm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
