@@ -4,8 +4,8 @@
 // read takes at most the channel's buffer) and its bytes. The first
 // messages reach the selection screen until one is the other player's
 // choice; with it the network arena is built on the first stage, and every
-// later message is taken as the match takes it, one frame each, and read as
-// the end-of-match answer it might be.
+// later message is taken as the match takes it (a record moves the other
+// vehicle, an early answer is kept), one frame each.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,17 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   m->SelectedVehicle = static_cast<int>((data[0] >> 1 & 7) % unit::UData.size());
   m->RemoteVehicle = static_cast<int>(row);
   m->bRemoteReady = m->bLocalReady = 1;
-  m->bReceivedState = 0;
+  m->bReceivedState = m->RemoteAnswer = 0;
   m->OutcomeTime = 0;
   auto s = fuzz::Stage();
   if (!s->LoadStage("stage01.stg")) __builtin_trap();
   s->ChangeStageNet();
 
   for (int i = 0; i < kMatchMessages && Next(data, size, &at, &message); i++) {
+    int before = m->RemoteAnswer;
     netplay::TakeMatchMessage(message);
-    if (!m->bReceivedState) __builtin_trap();
-    int answer = netplay::ReadAnswer(message);
-    if (answer != (message == "RETRY" ? 1 : message == "FINISH" ? -1 : 0)) __builtin_trap();
+    int answer = message == "RETRY" ? 1 : message == "FINISH" ? -1 : 0;
+    if (!m->bReceivedState || netplay::ReadAnswer(message) != answer ||
+        m->RemoteAnswer != (answer != 0 ? answer : before))
+      __builtin_trap();
     fuzz::Frame();
   }
   fuzz::ClearActors();

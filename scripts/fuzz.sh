@@ -94,10 +94,10 @@ wait
 status=0
 for name in "${targets[@]}"; do
   log="$logs/$name.log"
-  runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1 || true)"
-  [ -n "$runs" ] || runs="$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#' || true)"
+  runs="$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -n 1 || true)"
+  [ -n "$runs" ] || runs="$(grep -a -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#' || true)"
   found=$(find "$findings/$name" -type f | wc -l)
-  if [ "$found" -eq 0 ] && grep -q -e 'ERROR: libFuzzer' -e 'ERROR: AddressSanitizer' -e 'runtime error:' "$log"; then
+  if [ "$found" -eq 0 ] && grep -a -q -e 'ERROR: libFuzzer' -e 'ERROR: AddressSanitizer' -e 'runtime error:' "$log"; then
     found=1
   fi
   if [ "$found" -eq 0 ]; then
