@@ -11,6 +11,7 @@ packages=(
   libvorbis-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  zlib1g-dev desktop-file-utils
 )
 # The fuzz build (scripts/fuzz.sh) alone needs clang, its sanitizer and
 # libFuzzer runtimes, and the symbolizer for readable reports.

@@ -28,4 +28,9 @@ void Props(const Out& out);        // mesh/ shots, traps, items, effects and the
 void Scenery(const Out& out);      // mesh/selback.msh, mesh/cleared.msh
 void Stages(const Out& out);       // stage/*.stg and their level meshes
 
+// Not game data: the desktop icon, hicolor/NxN/apps/wobble-racer.png at each size.
+constexpr int kIconSizeCount = 5;
+extern const int kIconSizes[kIconSizeCount];
+void Icons(const Out& out);
+
 }  // namespace bake

@@ -1,5 +1,6 @@
 // wobble-bake: writes the game's working directory, every data file the game
-// loads, from code. Usage: wobble-bake OUTPUT_DIR
+// loads, from code. Usage: wobble-bake OUTPUT_DIR; wobble-bake --icons DIR
+// writes the desktop icon instead, in the icon theme's layout below DIR.
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -33,16 +34,21 @@ void DefaultIni(const Out& out) {
 }  // namespace bake
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: wobble-bake OUTPUT_DIR\n");
+  bool icons = argc == 3 && std::string(argv[1]) == "--icons";
+  if (argc != 2 && !icons) {
+    std::fprintf(stderr, "usage: wobble-bake OUTPUT_DIR | wobble-bake --icons DIR\n");
     return 2;
   }
-  bake::Out out(argv[1]);
+  bake::Out out(argv[icons ? 2 : 1]);
   if (!files::EnsureDirectory(out.Dir())) {
     std::fprintf(stderr, "wobble-bake: cannot make %s\n", out.Dir().c_str());
     return 1;
   }
   try {
+    if (icons) {
+      bake::Icons(out);
+      return 0;
+    }
     bake::DefaultIni(out);
     bake::Pictures(out);
     bake::Font(out);
