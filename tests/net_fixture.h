@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "net/Udp.h"
@@ -21,17 +22,25 @@
 
 namespace nettest {
 
-// A port nobody uses right now: the system's choice for port 0.
+// A port nobody uses right now: the system's choice for port 0. The system
+// may offer a port again once it is closed, so a port already handed out in
+// this process is never handed out twice (a test often takes two at once).
 inline uint32_t FreePort(int type = SOCK_STREAM) {
-  int s = socket(AF_INET, type, 0);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_ANY);
-  ::bind(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  socklen_t len = sizeof sa;
-  getsockname(s, reinterpret_cast<sockaddr*>(&sa), &len);
-  ::close(s);
-  return ntohs(sa.sin_port);
+  static std::set<uint32_t> given;
+  uint32_t port = 0;
+  for (int attempt = 0; attempt < 64; attempt++) {
+    int s = socket(AF_INET, type, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_ANY);
+    ::bind(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    socklen_t len = sizeof sa;
+    getsockname(s, reinterpret_cast<sockaddr*>(&sa), &len);
+    ::close(s);
+    port = ntohs(sa.sin_port);
+    if (given.insert(port).second) break;
+  }
+  return port;
 }
 
 inline sockaddr_in LoopbackAt(uint32_t port) {
