@@ -31,7 +31,7 @@ seed() {  # NAME FILES...
   local name="$1"; shift
   mkdir -p "$corpus/$name"
   local f
-  for f in "$@"; do [ -f "$f" ] && cp "$f" "$corpus/$name/seed-$(basename "$f")"; done
+  for f in "$@"; do [ -f "$f" ] && cp "$f" "$corpus/$name/start-$(basename "$f")"; done
   return 0
 }
 generated="$build/fuzz-seeds"
@@ -54,7 +54,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy
 
 # The longest input tried: room for a stage's 255 + 255 rectangles and for
-# long texts; the binary files take their largest seed's size.
+# long texts; the binary files take the size of their largest starting input.
 max_len() {
   case "$1" in
     stage) echo "-max_len=9000" ;;
