@@ -178,7 +178,7 @@ void Actor::ApplyRenderStyle() const {
 }
 
 void Actor::Draw() {
-  if (bNoMesh || bHidden || !LoadedMesh) return;
+  if (bNoMesh || bHidden || !LoadedMesh || !M->bDrawWorld) return;
   ApplyRenderStyle();
   if (!bFaceCamera) {
     // Meshes are shared: this actor's pose is written just before its own draw.
@@ -202,6 +202,7 @@ void Level::DP() {
 }
 
 void Level::Tick(float) {
+  if (!M->bDrawWorld) return;
   glEnable(GL_DEPTH_TEST);
   glBlendFunc(GL_ONE, GL_ZERO);
   if (LoadedMesh) DrawLevel(LoadedMesh, DrawScale);

@@ -5,6 +5,7 @@
 // draws it. Level is the small actor that draws the level mesh.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,6 +62,12 @@ class Actor : public std::enable_shared_from_this<Actor> {
   bool bFirstTickDone = false;
   bool bHasMesh = false;
   bool bHasAnim = false;
+  // The world manager's bookkeeping: where the actor was last seen in its
+  // list and in the removal marks (checked before use, so a list edited by
+  // hand still works), and whether it belongs to the 2D pass (-1: not known yet).
+  size_t ListSlot = SIZE_MAX;
+  size_t DeadSlot = SIZE_MAX;
+  int8_t HudPass = -1;
 
   // Unpositioned on the given mixer channel.
   virtual void PlaySound(const std::string& name, int channel);

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 #include <SDL/SDL_mixer.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "core/actor.h"
@@ -25,18 +26,30 @@ Vector CamLook;
 
 void CamShake(float amount) { Actor::M->CamShakeAmount += amount; }
 
+// The actor's place in the list, from its last known slot; a list edited by
+// hand falls back to a search, which also refreshes the slot.
+static size_t SlotOf(Mother* m, Actor* actor) {
+  size_t slot = actor->ListSlot;
+  if (slot < m->Actors.size() && m->Actors[slot].get() == actor) return slot;
+  for (size_t i = 0; i < m->Actors.size(); i++) {
+    if (m->Actors[i].get() != actor) continue;
+    actor->ListSlot = i;
+    return i;
+  }
+  return SIZE_MAX;
+}
+
 void Destroy(Actor* actor) {
   if (!actor) return;
   actor->Destroyed();
   Mother* m = Actor::M;
-  for (size_t i = 0; i < m->Actors.size(); i++) {
-    if (m->Actors[i].get() != actor) continue;
-    int index = static_cast<int>(i);
-    for (int dead : m->DeadIndices)
-      if (dead == index) return;
-    m->DeadIndices.push_back(index);
-    return;
-  }
+  size_t slot = SlotOf(m, actor);
+  if (slot == SIZE_MAX) return;
+  int index = static_cast<int>(slot);
+  // Marked once: only this function adds marks, and it notes where.
+  if (actor->DeadSlot < m->DeadIndices.size() && m->DeadIndices[actor->DeadSlot] == index) return;
+  actor->DeadSlot = m->DeadIndices.size();
+  m->DeadIndices.push_back(index);
 }
 
 void Create() {
@@ -126,11 +139,16 @@ void Mother::Tick() {
   }
 
   // 3. Removal of the actors destroyed since the last frame.
+  // One pass over the list, whatever the number removed; the rest keep their order.
   if (!DeadIndices.empty()) {
     for (int index : DeadIndices)
       if (index >= 0 && static_cast<size_t>(index) < Actors.size()) Actors[index].reset();
     std::erase_if(Actors, [](const std::shared_ptr<Actor>& a) { return !a; });
     DeadIndices.clear();
+    for (size_t i = 0; i < Actors.size(); i++) {
+      Actors[i]->ListSlot = i;
+      Actors[i]->DeadSlot = SIZE_MAX;
+    }
   }
 
   // 4. Input.
@@ -146,7 +164,7 @@ void Mother::Tick() {
   FrameCount.fetch_add(1);
 
   // 6. GL frame set-up.
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (bDrawWorld) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   if (bFog) {
@@ -189,10 +207,15 @@ void Mother::Tick() {
     }
     a->Tick(dt);
   };
+  // An actor's class never changes, so the 2D pass test is made once per actor.
+  auto inHudPass = [](Actor* a) {
+    if (a->HudPass < 0) a->HudPass = IsA<hud>(a) ? 1 : 0;
+    return a->HudPass == 1;
+  };
   size_t count = Actors.size();
   for (size_t i = 0; i < count; i++) {
     Actor* a = Actors[i].get();
-    if (!a || a == LevelActor.get() || IsA<hud>(a)) continue;
+    if (!a || a == LevelActor.get() || inHudPass(a)) continue;
     runActor(a);
   }
 
@@ -206,7 +229,7 @@ void Mother::Tick() {
   count = Actors.size();
   for (size_t i = 0; i < count; i++) {
     Actor* a = Actors[i].get();
-    if (a && IsA<hud>(a)) runActor(a);
+    if (a && inHudPass(a)) runActor(a);
   }
 
   // 14-17.

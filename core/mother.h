@@ -79,6 +79,9 @@ class Mother {
   virtual void PlayMusic(const std::string& fileName);
   virtual void Tick();
 
+  // Off: frames run every tick and touch without clearing or drawing the
+  // world (the benchmarks' world step).
+  bool bDrawWorld = true;
   // The frame time the last Tick handed to the actors, in seconds.
   float LastDt = 0;
   // Screenshots taken so far this run.

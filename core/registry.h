@@ -18,6 +18,7 @@ bool IsA(const Actor* actor) {
 template <class T>
 std::shared_ptr<T> Spawn(Actor* owner) {
   auto actor = std::make_shared<T>();
+  actor->ListSlot = Actor::M->Actors.size();
   Actor::M->Actors.push_back(actor);
   if (owner) {
     actor->Owner = owner->shared_from_this();
