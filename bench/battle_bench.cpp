@@ -1,8 +1,11 @@
-// Benchmarks of the weapons and their effects on the baked data: the
-// heaviest scene a match makes (four vehicles fighting in the first arena, a
-// wreck falling, a large shot exploding, a Binder holding) beside the bare
-// arena under the same camera, and what a particle costs in allocations,
-// to make and per frame once it lives.
+// Benchmarks of a match frame on the baked data at 640 x 480, in one run so
+// the figures compare: the empty frame (clear and swap), each arena's level
+// mesh alone under the match camera, the heaviest scene a match makes (four
+// vehicles fighting, a wreck falling, a large shot exploding, a Binder
+// holding, the overlay drawn) and that scene's world step with the drawing
+// switched off; and what a particle costs in allocations, to make and per
+// frame once it lives. The frame benchmarks measure the process's CPU time,
+// so Mesa's drawing threads count, beside the wall-clock time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +28,8 @@
 #include "fx/particle.h"
 #include "platform/headless/headless_platform.h"
 #include "render/subs.h"
+#include "shell/test_.h"
+#include "shell/world.h"
 #include "stage/map.h"
 
 namespace {
@@ -54,11 +59,15 @@ class Arena {
     platform::Set(nullptr);
     std::filesystem::current_path(old_);
   }
-  // Builds stage01 with its three computer drivers and the player in the fifth vehicle.
-  void Build() {
-    Actor::M->SelectedVehicle = 4;
+  // Builds a stage as a match does, with its computer drivers and the player
+  // in the fifth vehicle, and the match's overlay.
+  void Build(const std::string& stageFile = "stage01.stg") {
+    Mother* m = Actor::M;
+    m->SelectedVehicle = 4;
+    m->Mode = world::GAME_PLAY;
+    m->OnPostRender = test_::PostRender;
     auto s = Spawn<stage>(nullptr);
-    s->LoadStage("stage01.stg");
+    s->LoadStage(stageFile);
     s->ChangeStage();
     auto me = Iterate<myunit>();
     Vector heading = me->Rotation.toVect();
@@ -117,15 +126,53 @@ class Director : public Actor {
   }
 };
 
-// The scene as the lead asked for it; the same arena with no actors beside it.
-void BM_BattleFrame(benchmark::State& state) {
+// The frame benchmarks report the world's actors and the time per live actor.
+void Report(benchmark::State& state, uint64_t actorSum) {
+  double frames = static_cast<double>(state.iterations());
+  state.counters["actors"] = static_cast<double>(actorSum) / frames;
+  state.counters["per_actor"] = benchmark::Counter(static_cast<double>(actorSum),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Clear and swap, nothing else: the world manager's frame with no actors.
+void BM_EmptyFrame(benchmark::State& state) {
   Arena arena;
+  Actor::M->LevelActor.reset();
+  for (const auto& a : IterateAll<Actor>()) mother::Destroy(a.get());
+  arena.Frame();
+  for (auto _ : state) arena.Frame();
+  state.counters["actors"] = static_cast<double>(Actor::M->Actors.size());
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1);
+
+// The stage files by number: 1-4 single play, 5 the network arena.
+std::string StageFile(int64_t n) { return "stage0" + std::to_string(n) + ".stg"; }
+
+// Each arena's level mesh alone under the match camera (the lamp, the map
+// and the stage actors stay; they draw nothing).
+void BM_BareArenaFrame(benchmark::State& state) {
+  Arena arena;
+  arena.Build(StageFile(state.range(0)));
+  Actor::M->OnPostRender = nullptr;
+  KillAll<unit>();
+  arena.Frame();
+  for (auto _ : state) arena.Frame();
+  state.counters["actors"] = static_cast<double>(Actor::M->Actors.size());
+}
+BENCHMARK(BM_BareArenaFrame)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1);
+
+// The heaviest scene, in its steady cycle, on a single-play stage.
+void HeavyScene(Arena& arena, int64_t stageNo) {
   auto director = Spawn<Director>(nullptr);
-  arena.Build();
+  arena.Build(StageFile(stageNo));
   Actor::M->bStarted = 1;
   director->Fighters = IterateAll<unit>();
-  // Into the steady cycle before timing.
   for (int i = 0; i < 4 * Director::kCycle; i++) arena.Frame();
+}
+
+void BM_BattleFrame(benchmark::State& state) {
+  Arena arena;
+  HeavyScene(arena, state.range(0));
   double peak = 0;
   uint64_t actors = 0, allocs = 0, held = 0;
   for (auto _ : state) {
@@ -139,22 +186,29 @@ void BM_BattleFrame(benchmark::State& state) {
     if (binder && binder->Victim) held++;
   }
   double frames = static_cast<double>(state.iterations());
+  Report(state, actors);
   state.counters["peak_ms"] = peak;
-  state.counters["actors"] = static_cast<double>(actors) / frames;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
   state.counters["binder_holding"] = static_cast<double>(held) / frames;
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BattleFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
 
-void BM_BareArenaFrame(benchmark::State& state) {
+// The same scene's world step: every tick, touch and removal, with the
+// drawing and the overlay switched off.
+void BM_BattleStep(benchmark::State& state) {
   Arena arena;
-  arena.Build();
-  KillAll<unit>();
-  arena.Frame();
-  for (auto _ : state) arena.Frame();
-  state.counters["actors"] = static_cast<double>(Actor::M->Actors.size());
+  // Drawing changes nothing in the world, so the lead-in runs without it too.
+  Actor::M->bDrawWorld = false;
+  HeavyScene(arena, state.range(0));
+  Actor::M->OnPostRender = nullptr;
+  uint64_t actors = 0;
+  for (auto _ : state) {
+    arena.Frame();
+    actors += Actor::M->Actors.size();
+  }
+  Report(state, actors);
 }
-BENCHMARK(BM_BareArenaFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_BattleStep)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->MinTime(1);
 
 // Allocations made by spawning one particle once its mesh is cached: one,
 // the actor itself.
