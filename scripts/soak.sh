@@ -15,9 +15,12 @@
 #
 # Every 10 s it reads VmRSS from /proc/PID/status of each runner and writes
 # the curve to build/soak/memory.tsv. It fails if a runner dies, or if a
-# runner's memory grows more than 5 MB past its value after the first minute
-# (of wall-clock time and of its own play, 3750 frames: a runner that falls
-# behind its pace on a busy machine warms up later).
+# runner's memory grows more than 5 MB after the first minute (of wall-clock
+# time and of its own play, 3750 frames: a runner that falls behind its pace
+# on a busy machine warms up later). Growth is measured on the floor of the
+# samples, the lowest of each last minute, against the floor of the first
+# minute after that: a wreck's explosion takes memory for a while and gives
+# it back, a leak keeps raising the floor.
 # The matches run in scratch copies of the working directory (the baked
 # folders linked), so the markers and traces never reach build/game.
 set -euo pipefail
@@ -168,7 +171,7 @@ start client --seed 5
 
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null; }
 echo -e "seconds\t${names[*]}" | tr ' ' '\t' > "$out/memory.tsv"
-declare -A base=() peak=()
+declare -A base=() warm=() recent=() seen=() floorend=()
 status=0
 for ((t = 10; t <= minutes * 60; t += 10)); do
   sleep 10
@@ -185,13 +188,21 @@ for ((t = 10; t <= minutes * 60; t += 10)); do
     # The first minute is the runner's own: on a busy machine a runner can
     # fall behind its pace, and its first minute of play takes longer.
     played="$(cat "$out/$n/frames" 2>/dev/null || echo 0)"
-    [ -z "${base[$n]:-}" ] && [ "$t" -ge 60 ] && [ "${played:-0}" -ge 3750 ] && base[$n]="$kb"
-    if [ -n "${base[$n]:-}" ] && [ "$kb" -gt $((base[$n] + limit_kb)) ]; then
-      echo "soak: the $n runner grew from ${base[$n]} kB to $kb kB by $t s" >&2
+    [ -z "${warm[$n]:-}" ] && [ "$t" -ge 60 ] && [ "${played:-0}" -ge 3750 ] && warm[$n]=1
+    [ -n "${warm[$n]:-}" ] || continue
+    # Growth is that of the floor, the lowest of the last six samples (a
+    # minute): a busy frame's memory comes and goes, a leak lifts the floor.
+    recent[$n]="$(echo ${recent[$n]:-} "$kb" | tr ' ' '\n' | tail -n 6 | tr '\n' ' ')"
+    floor="$(echo ${recent[$n]} | tr ' ' '\n' | sort -n | head -n 1)"
+    seen[$n]=$((${seen[$n]:-0} + 1))
+    [ "${seen[$n]}" -eq 6 ] && base[$n]="$floor"
+    if [ -n "${base[$n]:-}" ] && [ "$floor" -gt $((base[$n] + limit_kb)) ]; then
+      echo "soak: the $n runner's floor grew from ${base[$n]} kB to $floor kB by $t s" >&2
       status=1
     fi
   done
   echo "$row" >> "$out/memory.tsv"
+  for n in "${names[@]}"; do [ -n "${recent[$n]:-}" ] && floorend[$n]="$(echo ${recent[$n]} | tr ' ' '\n' | sort -n | head -n 1)"; done
   [ "$status" -eq 0 ] || break
 done
 cleanup
@@ -199,7 +210,7 @@ pid=()
 
 wait  # the counters finish once their pipes close
 for n in "${names[@]}"; do
-  echo "soak: $n: $(cat "$out/$n/summary.txt" 2>/dev/null); VmRSS after its first minute ${base[$n]:-(never reached)} kB"
+  echo "soak: $n: $(cat "$out/$n/summary.txt" 2>/dev/null); floor after its first minute ${base[$n]:-(never reached)} kB, at the end ${floorend[$n]:-?} kB"
 done
 first="$(sed -n 2p "$out/memory.tsv")"; final="$(tail -n 1 "$out/memory.tsv")"
 echo "soak: VmRSS kB (${names[*]}) first: ${first#*$'\t'} last: ${final#*$'\t'}"
