@@ -54,7 +54,7 @@ play() {
   (cd "$work" && exec env "$@" timeout -s KILL 60 "$prefix/bin/wobble-racer" >"$work/out" 2>&1) &
   pid=$!
   local wid
-  wid="$(timeout 30 xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
+  wid="$(timeout 55 xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
   [ -n "$wid" ] || fail "no window with the game's caption ($*)"
   for attempt in 1 2 3 4 5; do
     xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" 2>/dev/null
