@@ -14,6 +14,7 @@ command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
 work="$(mktemp -d)"
 pid=""
 trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/lib/escape.sh"
 fail() { echo "FAIL: $*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
 
 prefix="$work/prefix dir"  # a blank in the path must not matter
@@ -53,21 +54,7 @@ sums >"$work/data.before"
 play() {
   (cd "$work" && exec env "$@" timeout -s KILL 60 "$prefix/bin/wobble-racer" >"$work/out" 2>&1) &
   pid=$!
-  local wid
-  wid="$(timeout 55 xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
-  [ -n "$wid" ] || fail "no window with the game's caption ($*)"
-  for attempt in 1 2 3 4 5; do
-    xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" 2>/dev/null
-    xdotool keydown Escape 2>/dev/null
-    sleep 0.5
-    xdotool keyup Escape 2>/dev/null
-    for _ in $(seq 20); do
-      kill -0 $pid 2>/dev/null || break 2
-      sleep 0.1
-    done
-  done
-  wait $pid
-  status=$?
+  escape_title $pid 55 || fail "no window with the game's caption ($*)"
   pid=""
   [ "$status" -eq 1 ] || fail "the game exited $status, not 1 ($*)"
 }

@@ -10,29 +10,14 @@ command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
 work="$(mktemp -d)"
 pid=""
 trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/lib/escape.sh"
 fail() { echo "FAIL: $*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
 
 mkdir -p "$work/run"
 cp "$gamedir/default.ini" "$work/run/"
 (cd "$work/run" && exec timeout -s KILL 60 "$game" >"$work/out" 2>&1) &
 pid=$!
-wid="$(timeout 30 xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
-[ -n "$wid" ] || fail "no window with the game's caption"
-# Hold Escape for a while (the game reads the whole keyboard state once a
-# frame, so a quick tap could fall between two frames); on a busy machine,
-# try again a few times before giving up.
-for attempt in 1 2 3 4 5; do
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" 2>/dev/null
-  xdotool keydown Escape 2>/dev/null
-  sleep 0.5
-  xdotool keyup Escape 2>/dev/null
-  for _ in $(seq 20); do
-    kill -0 $pid 2>/dev/null || break 2
-    sleep 0.1
-  done
-done
-wait $pid
-status=$?
+escape_title $pid 30 || fail "no window with the game's caption"
 pid=""
 [ "$status" -eq 1 ] || fail "Escape on the title exited $status, not 1"
 
