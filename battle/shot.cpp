@@ -43,6 +43,8 @@ void shot::DP() {
   bMovable = true;
   LifeSpan = 3;
   CollisionRadius = 20;
+  // A volley's shots share their mesh, so they are drawn together.
+  bBatchDraw = true;
 }
 
 void shot::Spawned() {

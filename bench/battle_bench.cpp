@@ -2,10 +2,11 @@
 // the figures compare: the empty frame (clear and swap), each arena's level
 // mesh alone under the match camera, the heaviest scene a match makes (four
 // vehicles fighting, a wreck falling, a large shot exploding, a Binder
-// holding, the overlay drawn) and that scene's world step with the drawing
-// switched off; and what a particle costs in allocations, to make and per
-// frame once it lives. The frame benchmarks measure the process's CPU time,
-// so Mesa's drawing threads count, beside the wall-clock time.
+// holding, the overlay drawn, with the GL draws its batched effects take)
+// and that scene's world step with the drawing switched off; and what a
+// particle costs in allocations, to make and per frame once it lives. The
+// frame benchmarks measure the process's CPU time, so Mesa's drawing threads
+// count, beside the wall-clock time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "fx/fire.h"
 #include "fx/particle.h"
 #include "platform/headless/headless_platform.h"
+#include "render/mesh_batch.h"
 #include "render/subs.h"
 #include "shell/test_.h"
 #include "shell/world.h"
@@ -175,6 +177,7 @@ void BM_BattleFrame(benchmark::State& state) {
   HeavyScene(arena, state.range(0));
   double peak = 0;
   uint64_t actors = 0, allocs = 0, held = 0;
+  mesh_batch::ResetDraws();
   for (auto _ : state) {
     uint64_t before = alloc_count::Total();
     auto start = std::chrono::steady_clock::now();
@@ -190,6 +193,7 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["peak_ms"] = peak;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
   state.counters["binder_holding"] = static_cast<double>(held) / frames;
+  state.counters["batch_draws"] = static_cast<double>(mesh_batch::Draws()) / frames;
 }
 BENCHMARK(BM_BattleFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
 

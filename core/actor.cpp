@@ -11,6 +11,7 @@
 #include "core/mother.h"
 #include "core/registry.h"
 #include "core/sound_position.h"
+#include "render/mesh_batch.h"
 #include "render/rMesh.h"
 #include "shell/world.h"
 
@@ -179,20 +180,28 @@ void Actor::ApplyRenderStyle() const {
 
 void Actor::Draw() {
   if (bNoMesh || bHidden || !LoadedMesh || !M->bDrawWorld) return;
-  ApplyRenderStyle();
-  if (!bFaceCamera) {
+  if (bHasAnim && !bFaceCamera) {
     // Meshes are shared: this actor's pose is written just before its own draw.
-    if (bHasAnim) {
-      Anim.FrameAnim(CurrentAnim, AnimTime, &Anim.Frame);
-      Anim.AnimateMesh();
-    }
-    DrawMesh(LoadedMesh, Location, Rotation, DrawScale, Alpha);
-  } else {
+    Anim.FrameAnim(CurrentAnim, AnimTime, &Anim.Frame);
+    Anim.AnimateMesh();
+  }
+  Rotator facing = Rotation;
+  if (bFaceCamera) {
     Vector level = Location;
     level.Y = mother::CamPos.Y;
-    Rotator facing = (mother::CamPos - level).toRot();
-    DrawMesh(LoadedMesh, Location, facing, DrawScale, Alpha);
+    facing = (mother::CamPos - level).toRot();
   }
+  if (bBatchDraw && mesh_batch::Takes(LoadedMesh, RenderStyle)) {
+    if (!mesh_batch::Continues(LoadedMesh, RenderStyle)) {
+      mesh_batch::Start(LoadedMesh, RenderStyle);
+      ApplyRenderStyle();
+    }
+    mesh_batch::Add(Location, facing, DrawScale, Alpha);
+    return;
+  }
+  mesh_batch::Flush();
+  ApplyRenderStyle();
+  DrawMesh(LoadedMesh, Location, facing, DrawScale, Alpha);
 }
 
 void Level::DP() {

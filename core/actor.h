@@ -26,6 +26,9 @@ class Actor : public std::enable_shared_from_this<Actor> {
   bool bHidden = false;
   bool bNoMesh = false;
   bool bFaceCamera = false;
+  // Drawn in a batch with its neighbours of the same mesh and style: only
+  // for actors whose ticks make no GL calls of their own.
+  bool bBatchDraw = false;
   std::string MeshName;
   rMesh* LoadedMesh = nullptr;
   int RenderStyle = 0;

@@ -4,6 +4,8 @@
 void effects::DP() {
   Actor::DP();
   bMovable = true;
+  // Effects only move and draw, so each kind is drawn in batches.
+  bBatchDraw = true;
   EndScale = StartScale = DrawScale;
 }
 

@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "core/registry.h"
 #include "platform/platform.h"
+#include "render/mesh_batch.h"
 #include "render/bmp.h"
 #include "render/hud.h"
 #include "shell/world.h"
@@ -66,6 +67,7 @@ void Release() {
 Mother::Mother() { Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024); }
 
 Mother::~Mother() {
+  mesh_batch::Drop();
   // Actors may still refer to cached resources; they go first.
   LevelActor.reset();
   Actors.clear();
@@ -216,8 +218,11 @@ void Mother::Tick() {
   for (size_t i = 0; i < count; i++) {
     Actor* a = Actors[i].get();
     if (!a || a == LevelActor.get() || inHudPass(a)) continue;
+    // A batch is drawn before an actor that may draw on its own.
+    if (!a->bBatchDraw) mesh_batch::Flush();
     runActor(a);
   }
+  mesh_batch::Flush();
 
   // 12. Reset for 2D.
   glLoadIdentity();

@@ -131,16 +131,20 @@ void DrawImageA_C2(Image* image, float x, float y, float w, float h, float scale
 
 namespace {
 
-// One glyph cell with its top-left corner at virtual (x, y), scaled by
-// (sx, sy). The 16 x 16 grid is measured in the sheet's width on both axes.
-void Glyph(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a,
-           float sx, float sy) {
-  // A picture loaded as a plain image has no cell size: nothing to draw.
-  if (!Drawable(font) || !std::isfinite(font->CharSize)) return;
+// A picture loaded as a plain image has no cell size: no glyphs to draw.
+bool HasGlyphs(const Image* font) { return Drawable(font) && std::isfinite(font->CharSize); }
+
+// The state every glyph of a text is drawn with.
+void PrepareGlyphs(Image* font, float r, float g, float b, float a) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   Prepare(font, r, g, b, a);
   glDisable(GL_DEPTH_TEST);
+}
 
+// The quad of one glyph cell with its top-left corner at virtual (x, y),
+// scaled by (sx, sy), inside glBegin(GL_QUADS). The 16 x 16 grid is measured
+// in the sheet's width on both axes.
+void GlyphQuad(const Image* font, unsigned char c, float x, float y, float sx, float sy) {
   float column = static_cast<float>(c % 16), row = static_cast<float>(c / 16);
   float width = static_cast<float>(font->Width);
   float k = 16 * font->CharSize / width;
@@ -150,7 +154,37 @@ void Glyph(Image* font, unsigned char c, float x, float y, float r, float g, flo
 
   float cellW = font->CharSize * sx;
   float cellH = font->CharSize * static_cast<float>(font->Height) / width * sy;
-  Quad(NdcX(x), NdcY(y + cellH), NdcX(x + cellW), NdcY(y), u0, v0, u0 + d, v0 + d);
+  float left = NdcX(x), bottom = NdcY(y + cellH), right = NdcX(x + cellW), top = NdcY(y);
+  glTexCoord2f(u0, v0);
+  glVertex2f(left, bottom);
+  glTexCoord2f(u0, v0 + d);
+  glVertex2f(left, top);
+  glTexCoord2f(u0 + d, v0 + d);
+  glVertex2f(right, top);
+  glTexCoord2f(u0 + d, v0);
+  glVertex2f(right, bottom);
+}
+
+void Glyph(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a,
+           float sx, float sy) {
+  if (!HasGlyphs(font)) return;
+  PrepareGlyphs(font, r, g, b, a);
+  glBegin(GL_QUADS);
+  GlyphQuad(font, c, x, y, sx, sy);
+  glEnd();
+}
+
+// A whole text in one primitive: every glyph has the same state, and GL
+// draws the quads in order, as it would draw them one call at a time.
+void Glyphs(Image* font, const std::string& text, float x, float y, float r, float g, float b,
+            float a, float spacing, float stepScale, float sx, float sy) {
+  if (!HasGlyphs(font) || text.empty()) return;
+  PrepareGlyphs(font, r, g, b, a);
+  glBegin(GL_QUADS);
+  for (size_t i = 0; i < text.size(); i++)
+    GlyphQuad(font, static_cast<unsigned char>(text[i]),
+              x + static_cast<float>(i) * font->CharSize * spacing * stepScale, y, sx, sy);
+  glEnd();
 }
 
 }  // namespace
@@ -169,18 +203,14 @@ void DrawText(Image* font, const std::string& text, float x, float y, float r, f
               float a, float spacing) {
   if (DrawLog) DrawLog->push_back({DrawCall::Text, font, text, x, y, 0, 0, 0, a, 0, {r, g, b, a}, spacing});
   if (!font) return;
-  for (size_t i = 0; i < text.size(); i++)
-    DrawChar(font, static_cast<unsigned char>(text[i]),
-             x + static_cast<float>(i) * font->CharSize * spacing, y, r, g, b, a);
+  Glyphs(font, text, x, y, r, g, b, a, spacing, 1, Actor::M->ScreenScaleX, Actor::M->ScreenScaleY);
 }
 
 void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
               float a, float spacing, float scale) {
   if (DrawLog) DrawLog->push_back({DrawCall::Text, font, text, x, y, 0, 0, scale, a, 0, {r, g, b, a}, spacing});
   if (!font) return;
-  for (size_t i = 0; i < text.size(); i++)
-    DrawChar(font, static_cast<unsigned char>(text[i]),
-             x + static_cast<float>(i) * font->CharSize * spacing * scale, y, r, g, b, a, scale);
+  Glyphs(font, text, x, y, r, g, b, a, spacing, scale, scale, scale);
 }
 
 // The hud picture: placed in device coordinates scaled by the screen, both

@@ -25,45 +25,6 @@ std::vector<float> g_scrolled;
 
 bool Has(const std::string& name, const char* marker) { return name.find(marker) != std::string::npos; }
 
-// The texture coordinates GL reads for the part: its own, or a copy scrolled
-// by one texture width every 5 seconds of game time ("#V" wins over "#U").
-const float* TexCoordsFor(const rMeshObj& part) {
-  bool scrollV = Has(part.MaterialName, "#V");
-  bool scrollU = !scrollV && Has(part.MaterialName, "#U");
-  if (!scrollU && !scrollV) return part.TexCoords.data();
-  float t = Actor::M ? Actor::M->GameTime / 5.0f : 0.0f;
-  float f = t - std::floor(t);
-  g_scrolled.assign(part.TexCoords.begin(), part.TexCoords.end());
-  for (size_t i = scrollV ? 1 : 0; i < g_scrolled.size(); i += 2) {
-    float c = g_scrolled[i] - f;
-    if (c < 0) c += 1;
-    g_scrolled[i] = c;
-  }
-  return g_scrolled.data();
-}
-
-// The texture of a material, or null when it has none GL knows.
-const Image* TextureOf(const rMaterial& m) {
-  if (!m.Texture || m.Texture->TexSlot >= subs::TexNames.size()) return nullptr;
-  return m.Texture;
-}
-
-// Texture state and coordinates of a part drawn with material m; returns how
-// many vertices the coordinate array covers (all of them when untextured).
-size_t BindMaterialTexture(const rMeshObj& part, const rMaterial& m) {
-  const Image* texture = TextureOf(m);
-  if (!texture) {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    return part.Vertices.size();
-  }
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, subs::TexNames[texture->TexSlot]);
-  glTexCoordPointer(2, GL_FLOAT, 0, TexCoordsFor(part));
-  return part.TexCoords.size() / 2;
-}
-
 // A part whose material the mesh lacks: no texture, so GL never reads
 // another part's coordinates for it; it takes whatever colour is current.
 void NoMaterial() {
@@ -71,14 +32,12 @@ void NoMaterial() {
   glDisable(GL_TEXTURE_2D);
 }
 
-void SetMaterial(const rMaterial& m, float alpha) {
-  const GLfloat diffuse[4] = {m.Diffuse[0], m.Diffuse[1], m.Diffuse[2], m.Diffuse[3] * alpha};
-  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse);
-  glMaterialfv(GL_FRONT, GL_EMISSION, m.Emission);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, m.Specular);
-  // GL refuses a shininess outside 0..128; a file's odd value is kept in range.
-  float shininess = m.Shininess >= 0 ? std::min(m.Shininess, 128.0f) : 0.0f;
-  glMaterialf(GL_FRONT, GL_SHININESS, shininess);
+// Texture state and coordinates of a part drawn with material m; returns how
+// many vertices the coordinate array covers (all of them when untextured).
+size_t BindMaterialTexture(const rMeshObj& part, const rMaterial& m) {
+  if (!BindMeshTexture(m)) return part.Vertices.size();
+  glTexCoordPointer(2, GL_FLOAT, 0, MeshTexCoords(part));
+  return part.TexCoords.size() / 2;
 }
 
 void DrawTriangles(const rMeshObj& part, size_t covered) {
@@ -103,6 +62,46 @@ void BuildChain(const rMesh& mesh, const rMeshObj& part) {
 }
 
 }  // namespace
+
+// The texture coordinates GL reads for the part: its own, or a copy scrolled
+// by one texture width every 5 seconds of game time ("#V" wins over "#U").
+const float* MeshTexCoords(const rMeshObj& part) {
+  bool scrollV = Has(part.MaterialName, "#V");
+  bool scrollU = !scrollV && Has(part.MaterialName, "#U");
+  if (!scrollU && !scrollV) return part.TexCoords.data();
+  float t = Actor::M ? Actor::M->GameTime / 5.0f : 0.0f;
+  float f = t - std::floor(t);
+  g_scrolled.assign(part.TexCoords.begin(), part.TexCoords.end());
+  for (size_t i = scrollV ? 1 : 0; i < g_scrolled.size(); i += 2) {
+    float c = g_scrolled[i] - f;
+    if (c < 0) c += 1;
+    g_scrolled[i] = c;
+  }
+  return g_scrolled.data();
+}
+
+bool BindMeshTexture(const rMaterial& m) {
+  // A material without a texture GL knows draws untextured.
+  if (!m.Texture || m.Texture->TexSlot >= subs::TexNames.size()) {
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    return false;
+  }
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnable(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, subs::TexNames[m.Texture->TexSlot]);
+  return true;
+}
+
+void SetMeshMaterial(const rMaterial& m, float alpha) {
+  const GLfloat diffuse[4] = {m.Diffuse[0], m.Diffuse[1], m.Diffuse[2], m.Diffuse[3] * alpha};
+  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT, GL_EMISSION, m.Emission);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, m.Specular);
+  // GL refuses a shininess outside 0..128; a file's odd value is kept in range.
+  float shininess = m.Shininess >= 0 ? std::min(m.Shininess, 128.0f) : 0.0f;
+  glMaterialf(GL_FRONT, GL_SHININESS, shininess);
+}
 
 void rMesh::Load(const std::string& fileName) {
   MeshFile file;
@@ -170,7 +169,7 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
     auto material = mesh->Materials.find(part.MaterialName);
     if (material != mesh->Materials.end()) {
       covered = BindMaterialTexture(part, material->second);
-      SetMaterial(material->second, alpha);
+      SetMeshMaterial(material->second, alpha);
     } else {
       NoMaterial();
     }
@@ -195,7 +194,7 @@ void DrawLevel(rMesh* mesh, const Vector& scale) {
     auto material = mesh->Materials.find(part.MaterialName);
     if (material != mesh->Materials.end()) {
       covered = BindMaterialTexture(part, material->second);
-      SetMaterial(material->second, 1.0f);
+      SetMeshMaterial(material->second, 1.0f);
       if (Has(part.MaterialName, "#A")) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     } else {
       NoMaterial();

@@ -39,6 +39,15 @@ struct rMesh {
   void Load(const std::string& fileName);
 };
 
+// The texture coordinates GL reads for a part (scrolled for "#U" and "#V"
+// materials); valid until the next call.
+const float* MeshTexCoords(const rMeshObj& part);
+// Enables and binds the material's texture, or turns texturing off when it
+// has none GL knows; returns whether it is textured.
+bool BindMeshTexture(const rMaterial& m);
+// The GL material state of a part drawn with material m at the given alpha.
+void SetMeshMaterial(const rMaterial& m, float alpha);
+
 void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, const Vector& scale,
               float alpha);
 void DrawLevel(rMesh* mesh, const Vector& scale);

@@ -5,7 +5,19 @@
 escape_title() {
   local game_pid="$1" wait_s="$2" wid attempt
   wid="$(timeout "$wait_s" xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
-  [ -n "$wid" ] || return 2
+  if [ -z "$wid" ]; then
+    # What there was instead, for the log: the game's state and the windows.
+    if kill -0 "$game_pid" 2>/dev/null; then
+      echo "the game is still running:" >&2
+      ps -o pid,stat,etime,wchan:24,args --ppid "$game_pid" -p "$game_pid" >&2 || true
+    else
+      status=0
+      wait "$game_pid" || status=$?
+      echo "the game ended with status $status before any window showed" >&2
+    fi
+    echo "windows with a name: $(xdotool search --name . 2>/dev/null | wc -l)" >&2
+    return 2
+  fi
   # Hold Escape for a while (the game reads the whole keyboard state once a
   # frame, so a quick tap could fall between two frames); on a busy machine,
   # try again a few times before giving up.

@@ -1,0 +1,175 @@
+// Effects drawn in batches: the baked particle meshes, fading, scaled flat,
+// facing the camera, half and wholly out of view, around a vehicle and an
+// actor drawing on its own that must stay between the sparks drawn before
+// and after them, give the same picture drawn together as drawn one at a
+// time, in far fewer GL draws, and leave no GL state behind.
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "battle/myunit.h"
+#include "core/registry.h"
+#include "fx/explosion.h"
+#include "fx/fire.h"
+#include "fx/particle.h"
+#include "render/mesh_batch.h"
+#include "tests/bake_fixture.h"
+#include "tests/world_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MeshBatchTest : public WorldTest {
+ protected:
+  int ScreenWidth() const override { return 160; }
+  int ScreenHeight() const override { return 120; }
+  void SetUp() override {
+    WorldTest::SetUp();
+    for (const char* folder : {"mesh", "tex", "Anim"}) fs::copy(BakedDir() / folder, folder, fs::copy_options::recursive);
+    vector::Seed(7);
+    Spawn<light>(nullptr)->SetLight({0, 256, 0}, {1, 1, 1, 1}, 240);
+    mother::CamPos = {0, 60, 300};
+    mother::CamLook = {0, 20, 0};
+  }
+
+  // The whole frame's pixels.
+  std::vector<uint8_t> Picture() const {
+    const uint8_t* p = platform_->Pixels();
+    return {p, p + static_cast<size_t>(ScreenWidth()) * ScreenHeight() * 4};
+  }
+
+  // Effects of every batched kind in front of the camera, with sparks on both
+  // sides of a vehicle in the list, and one spark behind the camera.
+  std::vector<std::shared_ptr<Actor>> Scene() {
+    std::vector<std::shared_ptr<Actor>> batched;
+    auto place = [&](std::shared_ptr<Actor> a, float spread) {
+      a->Location = vector::VRand() * spread + Vector{0, 20, 0};
+      batched.push_back(a);
+      return a;
+    };
+    for (int i = 0; i < 40; i++) place(Spawn<Spark>(nullptr), 60)->Alpha = 0.2f + 0.02f * static_cast<float>(i);
+    auto car = Spawn<myunit>(nullptr);
+    car->Location = {0, 0, 0};
+    car->Rotation.Yaw = 9000;
+    for (int i = 0; i < 40; i++) place(Spawn<DirSpark>(nullptr), 60);
+    for (int i = 0; i < 30; i++) place(Spawn<frag>(nullptr), 80);
+    for (int i = 0; i < 6; i++) place(Spawn<fireeffect>(nullptr), 50)->DrawScale = {2, 3, 2};
+    for (int i = 0; i < 20; i++) place(Spawn<EndingSpark>(nullptr), 100);
+    // Squashed flat along one axis, and stretched unevenly.
+    place(Spawn<EndingSpark>(nullptr), 10)->DrawScale = {0, 12, 12};
+    place(Spawn<EndingSpark>(nullptr), 10)->DrawScale = {3, 20, 6};
+    for (int i = 0; i < 4; i++) {
+      auto glow = place(Spawn<PowerEffect>(nullptr), 40);
+      glow->DrawScale = {4, 4, 4};
+      glow->Rotation = vector::RotRand();
+    }
+    // Half in view at the screen's edges, and wholly behind the camera.
+    for (float x : {-250.0f, -230.0f, 230.0f, 250.0f}) {
+      auto edge = place(Spawn<EndingSpark>(nullptr), 1);
+      edge->Location = {x, 20, 0};
+      edge->Rotation = {0, 16384, 0};
+    }
+    place(Spawn<Spark>(nullptr), 1)->Location = mother::CamPos + Vector{0, 0, 200};
+    for (const auto& a : batched) a->LifeSpan = 1e9f;
+    return batched;
+  }
+};
+
+TEST_F(MeshBatchTest, EffectsLookTheSameDrawnTogetherAsOneAtATime) {
+  auto batched = Scene();
+  // Nothing moves or ages, so each frame shows the same world.
+  Actor::M->TimeScale = 0;
+  Frame();
+  Frame();
+  mesh_batch::ResetDraws();
+  Frame();
+  size_t together = mesh_batch::Draws();
+  std::vector<uint8_t> batchedPicture = Picture();
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+
+  for (const auto& a : batched) a->bBatchDraw = false;
+  mesh_batch::ResetDraws();
+  Frame();
+  EXPECT_EQ(mesh_batch::Draws(), 0u);
+  std::vector<uint8_t> single = Picture();
+
+  // Each run of one kind is a draw per part; one at a time it is a draw per
+  // part and copy.
+  EXPECT_GT(together, 0u);
+  EXPECT_LT(together, 40u);
+
+  int drawn = 0, differ = 0, worst = 0;
+  for (size_t i = 0; i < single.size(); i += 4) {
+    int d = 0;
+    bool lit = false;
+    for (size_t c = 0; c < 3; c++) {
+      d = std::max(d, std::abs(int{single[i + c]} - int{batchedPicture[i + c]}));
+      lit = lit || single[i + c] > 0;
+    }
+    drawn += lit;
+    // A corner posed on the CPU can round a hair away from GL's, which may
+    // move an edge pixel of a triangle; nothing more.
+    if (d > 3) differ++;
+    worst = std::max(worst, d);
+  }
+  ASSERT_GT(drawn, ScreenWidth() * ScreenHeight() / 8) << "the scene hardly shows";
+  EXPECT_LE(differ, drawn / 200) << "worst difference " << worst;
+}
+
+// An actor drawing with GL calls of its own: a black square over the middle
+// of the view, in front of everything.
+class Blackout : public Actor {
+ public:
+  void Tick(float dt) override {
+    Actor::Tick(dt);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    const GLfloat black[4] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, black);
+    glMaterialfv(GL_FRONT, GL_EMISSION, black);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, black);
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-60, -40, 0);
+    glVertex3f(60, -40, 0);
+    glVertex3f(60, 80, 0);
+    glVertex3f(-60, 80, 0);
+    glEnd();
+  }
+};
+
+// The square must cover the sparks drawn before it and be covered by those
+// drawn after it: a batch running across it would draw them all on one side.
+TEST_F(MeshBatchTest, AnActorDrawingOnItsOwnSplitsTheBatch) {
+  Actor::M->TimeScale = 0;
+  std::vector<std::shared_ptr<Actor>> sparks;
+  for (int i = 0; i < 6; i++) {
+    if (i == 3) Spawn<Blackout>(nullptr);
+    auto s = Spawn<EndingSpark>(nullptr);
+    s->Location = {static_cast<float>(i * 15 - 40), 20, 0};
+    s->Rotation = {0, 16384, 0};
+    s->LifeSpan = 1e9f;
+    sparks.push_back(s);
+  }
+  Frame();
+  mesh_batch::ResetDraws();
+  Frame();
+  EXPECT_EQ(mesh_batch::Draws(), 2u * sparks[0]->LoadedMesh->Objects.size());
+  std::vector<uint8_t> together = Picture();
+  for (const auto& s : sparks) s->bBatchDraw = false;
+  Frame();
+  std::vector<uint8_t> single = Picture();
+  int differ = 0, lit = 0;
+  for (size_t i = 0; i < single.size(); i += 4) {
+    lit += single[i] + single[i + 1] + single[i + 2] > 0;
+    for (size_t c = 0; c < 3; c++) differ += std::abs(int{single[i + c]} - int{together[i + c]}) > 3;
+  }
+  ASSERT_GT(lit, 100);
+  EXPECT_LE(differ, 3);
+}
+
+}  // namespace
