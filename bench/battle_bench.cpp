@@ -98,13 +98,17 @@ class Director : public Actor {
   int FrameNo = 0;
 
   void Tick(float dt) override {
-    auto me = std::static_pointer_cast<myunit>(Fighters[0]);
+    auto me = Iterate<myunit>();
     for (const auto& f : Fighters) f->Life = f->Strength;
     me->DeltaTime = dt;
     me->Shot();
     if (!Iterate<trap1>()) {
-      auto binder = Spawn<trap1>(me.get());
-      binder->Location = Fighters[1]->Location;
+      // Under the first computer driver of another team.
+      for (const auto& f : Fighters) {
+        if (f == me || f->Team == me->Team) continue;
+        Spawn<trap1>(me.get())->Location = f->Location;
+        break;
+      }
     }
     Vector ahead = me->Location + me->Rotation.toVect() * 400;
     int phase = FrameNo++ % kCycle;

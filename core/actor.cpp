@@ -191,7 +191,8 @@ void Actor::Draw() {
     level.Y = mother::CamPos.Y;
     facing = (mother::CamPos - level).toRot();
   }
-  if (bBatchDraw && mesh_batch::Takes(LoadedMesh, RenderStyle)) {
+  // An animated mesh is posed for each actor, so it is drawn alone.
+  if (bBatchDraw && !bHasAnim && mesh_batch::Takes(LoadedMesh, RenderStyle)) {
     if (!mesh_batch::Continues(LoadedMesh, RenderStyle)) {
       mesh_batch::Start(LoadedMesh, RenderStyle);
       ApplyRenderStyle();

@@ -24,14 +24,14 @@ struct Mat3 {
   float m[3][3];
 };
 
-Mat3 Mul(const Mat3& a, const Mat3& b) {
+inline Mat3 Mul(const Mat3& a, const Mat3& b) {
   Mat3 r{};
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
   return r;
 }
 
-Vector Apply(const Mat3& a, const Vector& v) {
+[[gnu::always_inline]] inline Vector Apply(const Mat3& a, const Vector& v) {
   return {a.m[0][0] * v.X + a.m[0][1] * v.Y + a.m[0][2] * v.Z, a.m[1][0] * v.X + a.m[1][1] * v.Y + a.m[1][2] * v.Z,
           a.m[2][0] * v.X + a.m[2][1] * v.Y + a.m[2][2] * v.Z};
 }
@@ -79,7 +79,12 @@ struct PartBatch {
   const rMaterial* Material = nullptr;
   bool Textured = false;
   size_t Corners = 0;  // drawn per copy
-  float Reach = 0;     // the farthest corner from the part's own origin
+  // The part's pose through its chain of parents, the same for every copy
+  // (animated meshes are posed per actor and never batched): its offset and
+  // turn in the mesh, and how far from the mesh's origin a corner can be.
+  Vector Offset;
+  Mat3 Own{};
+  float Reach = 0;
   std::vector<const rMeshObj*> Chain;
   std::vector<float> Vertices, Normals, TexCoords, Colours;
 };
@@ -107,12 +112,6 @@ void Clear() {
   }
   g_batch.PartCount = 0;
   g_batch.Alphas.clear();
-}
-
-void Push(std::vector<float>& out, const Vector& v) {
-  out.push_back(v.X);
-  out.push_back(v.Y);
-  out.push_back(v.Z);
 }
 
 bool Textured(const rMaterial& m) { return m.Texture && m.Texture->TexSlot < subs::TexNames.size(); }
@@ -189,12 +188,7 @@ void ViewPlanes() {
 // corner is behind one of the planes. A NaN anywhere keeps the copy.
 bool OutOfView(const Vector& location, const Vector& scale) {
   float reach = 0;
-  for (size_t p = 0; p < g_batch.PartCount; p++) {
-    const PartBatch& pb = g_batch.Parts[p];
-    float offset = 0;
-    for (const rMeshObj* n : pb.Chain) offset += n->Location.vsize();
-    reach = std::max(reach, offset + pb.Reach);
-  }
+  for (size_t p = 0; p < g_batch.PartCount; p++) reach = std::max(reach, g_batch.Parts[p].Reach);
   float grow = std::max({std::fabs(scale.X), std::fabs(scale.Y), std::fabs(scale.Z)});
   // A margin for rounding: a copy at the very edge is drawn.
   float radius = reach * grow * 1.01f + 1;
@@ -237,9 +231,19 @@ void Start(rMesh* mesh, int style) {
     pb.Textured = Textured(*pb.Material);
     pb.Corners = std::min(part.Vertices.size(), part.Normals.size());
     if (pb.Textured) pb.Corners = std::min(pb.Corners, part.TexCoords.size() / 2);
-    pb.Reach = 0;
-    for (size_t i = 0; i < pb.Corners; i++) pb.Reach = std::max(pb.Reach, part.Vertices[i].vsize());
     Chain(*mesh, part, pb.Chain);
+    // The chain, root first: offsets and turns, no scale.
+    pb.Own = Diagonal(1, 1, 1);
+    pb.Offset = {};
+    float reach = 0;
+    for (const rMeshObj* n : pb.Chain) {
+      pb.Offset += Apply(pb.Own, n->Location);
+      pb.Own = Mul(pb.Own, Mul(Mul(Turn(n->Rotation.Roll, 2), Turn(n->Rotation.Yaw, 1)), Turn(n->Rotation.Pitch, 0)));
+      reach += n->Location.vsize();
+    }
+    float corner = 0;
+    for (size_t i = 0; i < pb.Corners; i++) corner = std::max(corner, part.Vertices[i].vsize());
+    pb.Reach = reach + corner;
   }
   ViewPlanes();
 }
@@ -253,20 +257,20 @@ void Add(const Vector& location, const Rotator& rotation, const Vector& scale, f
   Mat3 normalBase = Mul(turn, NormalScale(scale));
   for (size_t p = 0; p < g_batch.PartCount; p++) {
     PartBatch& pb = g_batch.Parts[p];
-    // The chain, root first: offsets and turns, no scale.
-    Mat3 own = Diagonal(1, 1, 1);
-    Vector offset;
-    for (const rMeshObj* n : pb.Chain) {
-      offset += Apply(own, n->Location);
-      own = Mul(own, Mul(Mul(Turn(n->Rotation.Roll, 2), Turn(n->Rotation.Yaw, 1)), Turn(n->Rotation.Pitch, 0)));
-    }
-    Mat3 corners = Mul(scaled, own);
-    Mat3 normals = Mul(normalBase, own);
-    Vector origin = location + Apply(scaled, offset);
+    Mat3 corners = Mul(scaled, pb.Own);
+    Mat3 normals = Mul(normalBase, pb.Own);
+    Vector origin = location + Apply(scaled, pb.Offset);
     const rMeshObj& part = *pb.Part;
-    for (size_t i = 0; i < pb.Corners; i++) {
-      Push(pb.Vertices, origin + Apply(corners, part.Vertices[i]));
-      Push(pb.Normals, Apply(normals, part.Normals[i]));
+    size_t at = pb.Vertices.size();
+    pb.Vertices.resize(at + pb.Corners * 3);
+    pb.Normals.resize(at + pb.Corners * 3);
+    float* v = pb.Vertices.data() + at;
+    float* n = pb.Normals.data() + at;
+    for (size_t i = 0; i < pb.Corners; i++, v += 3, n += 3) {
+      Vector c = origin + Apply(corners, part.Vertices[i]);
+      Vector d = Apply(normals, part.Normals[i]);
+      v[0] = c.X, v[1] = c.Y, v[2] = c.Z;
+      n[0] = d.X, n[1] = d.Y, n[2] = d.Z;
     }
   }
   g_batch.Alphas.push_back(alpha);
