@@ -79,6 +79,10 @@ class MeshBatchTest : public WorldTest {
 
 TEST_F(MeshBatchTest, EffectsLookTheSameDrawnTogetherAsOneAtATime) {
   auto batched = Scene();
+  // Under the arenas' fog, which is worked out from where GL puts each corner.
+  Actor::M->bFog = true;
+  Actor::M->FogStart = 200;
+  Actor::M->FogEnd = 500;
   // Nothing moves or ages, so each frame shows the same world.
   Actor::M->TimeScale = 0;
   Frame();
