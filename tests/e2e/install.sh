@@ -51,19 +51,10 @@ sums() { (cd "$data" && find . \( -type f -o -type l \) -print0 | sort -z | xarg
 sums >"$work/data.before"
 
 # Runs the launcher with the given environment until Escape on the title ends the game.
-# A start that shows no window is tried once more, after its state is logged:
-# this check is about the install, and a loaded machine can stall one start.
 play() {
-  local try
-  for try in 1 2; do
-    (cd "$work" && exec env "$@" timeout -s KILL 60 "$prefix/bin/wobble-racer" >"$work/out" 2>&1) &
-    pid=$!
-    escape_title $pid 55 && break
-    pkill -9 -P $pid 2>/dev/null
-    kill -9 $pid 2>/dev/null
-    [ "$try" -eq 2 ] && fail "no window with the game's caption ($*)"
-    echo "no window on the first start ($*), its output: $(cat "$work/out")" >&2
-  done
+  (cd "$work" && exec env "$@" timeout -s KILL 60 "$prefix/bin/wobble-racer" >"$work/out" 2>&1) &
+  pid=$!
+  escape_title $pid 55 || fail "no window with the game's caption ($*)"
   pid=""
   [ "$status" -eq 1 ] || fail "the game exited $status, not 1 ($*)"
 }
