@@ -160,7 +160,6 @@ void DrawPart(PartBatch& pb, bool oneAlpha, float lastAlpha) {
   }
 }
 
-
 // The view volume of the current projection and camera matrices.
 void ViewPlanes() {
   GLfloat pr[16], mv[16], c[16];
