@@ -13,9 +13,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/image.h"
 #include "render/rMesh.h"
-#include "render/subs.h"
 
 namespace {
 
@@ -58,30 +56,15 @@ Mat3 NormalScale(const Vector& s) {
   return Diagonal(s.Y * s.Z, s.X * s.Z, s.X * s.Y);
 }
 
-// A part's vertices must be drawn as DrawMesh draws them: its chain of
-// parents, root first, each moved by its offset and turned by roll, yaw and
-// pitch. Chains stop at a name met twice, as the drawing's do.
-void Chain(const rMesh& mesh, const rMeshObj& part, std::vector<const rMeshObj*>& out) {
-  out.clear();
-  out.push_back(&part);
-  for (;;) {
-    auto parent = mesh.Objects.find(out.back()->ParentName);
-    if (parent == mesh.Objects.end()) break;
-    if (std::find(out.begin(), out.end(), &parent->second) != out.end()) break;
-    out.push_back(&parent->second);
-  }
-  std::reverse(out.begin(), out.end());
-}
-
 // One part of the batched mesh: every copy's corners in one array.
 struct PartBatch {
   const rMeshObj* Part = nullptr;
   const rMaterial* Material = nullptr;
-  bool Textured = false;
   size_t Corners = 0;  // drawn per copy
-  // The part's pose through its chain of parents, the same for every copy
-  // (animated meshes are posed per actor and never batched): its offset and
-  // turn in the mesh, and how far from the mesh's origin a corner can be.
+  // The part's pose through its chain of parents, as DrawMesh poses it and
+  // the same for every copy (animated meshes are posed per actor and never
+  // batched): its offset and turn in the mesh, and how far from the mesh's
+  // origin a corner can be.
   Vector Offset;
   Mat3 Own{};
   float Reach = 0;
@@ -113,8 +96,6 @@ void Clear() {
   g_batch.PartCount = 0;
   g_batch.Alphas.clear();
 }
-
-bool Textured(const rMaterial& m) { return m.Texture && m.Texture->TexSlot < subs::TexNames.size(); }
 
 // Draws one part's copies under the current GL state.
 void DrawPart(PartBatch& pb, bool oneAlpha, float lastAlpha) {
@@ -227,22 +208,19 @@ void Start(rMesh* mesh, int style) {
     PartBatch& pb = g_batch.Parts[p++];
     pb.Part = &part;
     pb.Material = &mesh->Materials.find(part.MaterialName)->second;
-    pb.Textured = Textured(*pb.Material);
     pb.Corners = std::min(part.Vertices.size(), part.Normals.size());
-    if (pb.Textured) pb.Corners = std::min(pb.Corners, part.TexCoords.size() / 2);
-    Chain(*mesh, part, pb.Chain);
+    if (MeshTextured(*pb.Material)) pb.Corners = std::min(pb.Corners, part.TexCoords.size() / 2);
     // The chain, root first: offsets and turns, no scale.
+    PartChain(*mesh, part, pb.Chain);
     pb.Own = Diagonal(1, 1, 1);
     pb.Offset = {};
-    float reach = 0;
-    for (const rMeshObj* n : pb.Chain) {
-      pb.Offset += Apply(pb.Own, n->Location);
-      pb.Own = Mul(pb.Own, Mul(Mul(Turn(n->Rotation.Roll, 2), Turn(n->Rotation.Yaw, 1)), Turn(n->Rotation.Pitch, 0)));
-      reach += n->Location.vsize();
+    pb.Reach = part.Reach;
+    for (auto node = pb.Chain.rbegin(); node != pb.Chain.rend(); ++node) {
+      const rMeshObj& n = **node;
+      pb.Offset += Apply(pb.Own, n.Location);
+      pb.Own = Mul(pb.Own, Mul(Mul(Turn(n.Rotation.Roll, 2), Turn(n.Rotation.Yaw, 1)), Turn(n.Rotation.Pitch, 0)));
+      pb.Reach += n.Location.vsize();
     }
-    float corner = 0;
-    for (size_t i = 0; i < pb.Corners; i++) corner = std::max(corner, part.Vertices[i].vsize());
-    pb.Reach = reach + corner;
   }
   ViewPlanes();
 }

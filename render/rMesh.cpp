@@ -25,9 +25,9 @@ std::vector<float> g_scrolled;
 
 bool Has(const std::string& name, const char* marker) { return name.find(marker) != std::string::npos; }
 
-// A part whose material the mesh lacks: no texture, so GL never reads
-// another part's coordinates for it; it takes whatever colour is current.
-void NoMaterial() {
+// No texture, so GL never reads another part's coordinates. A part whose
+// material the mesh lacks is drawn so, in whatever colour is current.
+void Untextured() {
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisable(GL_TEXTURE_2D);
 }
@@ -48,20 +48,20 @@ void DrawTriangles(const rMeshObj& part, size_t covered) {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
 }
 
-// The part's ancestors and itself, the part first; a name met a second time
-// ends the chain, so parent links that loop cannot hang the drawing.
-void BuildChain(const rMesh& mesh, const rMeshObj& part) {
-  g_chain.clear();
-  g_chain.push_back(&part);
+}  // namespace
+
+void PartChain(const rMesh& mesh, const rMeshObj& part, std::vector<const rMeshObj*>& out) {
+  out.clear();
+  out.push_back(&part);
   for (;;) {
-    auto parent = mesh.Objects.find(g_chain.back()->ParentName);
+    auto parent = mesh.Objects.find(out.back()->ParentName);
     if (parent == mesh.Objects.end()) break;
-    if (std::find(g_chain.begin(), g_chain.end(), &parent->second) != g_chain.end()) break;
-    g_chain.push_back(&parent->second);
+    if (std::find(out.begin(), out.end(), &parent->second) != out.end()) break;
+    out.push_back(&parent->second);
   }
 }
 
-}  // namespace
+bool MeshTextured(const rMaterial& m) { return m.Texture && m.Texture->TexSlot < subs::TexNames.size(); }
 
 // The texture coordinates GL reads for the part: its own, or a copy scrolled
 // by one texture width every 5 seconds of game time ("#V" wins over "#U").
@@ -81,10 +81,8 @@ const float* MeshTexCoords(const rMeshObj& part) {
 }
 
 bool BindMeshTexture(const rMaterial& m) {
-  // A material without a texture GL knows draws untextured.
-  if (!m.Texture || m.Texture->TexSlot >= subs::TexNames.size()) {
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisable(GL_TEXTURE_2D);
+  if (!MeshTextured(m)) {
+    Untextured();
     return false;
   }
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -131,6 +129,7 @@ void rMesh::Load(const std::string& fileName) {
     o.Vertices.reserve(corners);
     for (size_t i = 0; i + 2 < fo.Vertices.size(); i += 3)
       o.Vertices.push_back({fo.Vertices[i], fo.Vertices[i + 1], fo.Vertices[i + 2]});
+    for (const Vector& v : o.Vertices) o.Reach = std::max(o.Reach, v.vsize());
     o.Normals.reserve(o.Vertices.size());
     for (size_t i = 0; i + 2 < o.Vertices.size(); i += 3) {
       const Vector& v0 = o.Vertices[i];
@@ -156,7 +155,7 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
 
   for (const auto& [name, part] : mesh->Objects) {
     glPushMatrix();
-    BuildChain(*mesh, part);
+    PartChain(*mesh, part, g_chain);
     for (auto node = g_chain.rbegin(); node != g_chain.rend(); ++node) {
       const rMeshObj& n = **node;
       glTranslatef(n.Location.X, n.Location.Y, n.Location.Z);
@@ -171,7 +170,7 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
       covered = BindMaterialTexture(part, material->second);
       SetMeshMaterial(material->second, alpha);
     } else {
-      NoMaterial();
+      Untextured();
     }
     DrawTriangles(part, covered);
     glPopMatrix();
@@ -197,7 +196,7 @@ void DrawLevel(rMesh* mesh, const Vector& scale) {
       SetMeshMaterial(material->second, 1.0f);
       if (Has(part.MaterialName, "#A")) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     } else {
-      NoMaterial();
+      Untextured();
     }
     DrawTriangles(part, covered);
     glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));

@@ -27,6 +27,7 @@ struct rMeshObj {
   std::vector<float> TexCoords;
   std::vector<Vector> Vertices;
   std::vector<Vector> Normals;
+  float Reach = 0;  // the farthest corner from the part's own origin
   std::string ParentName;
   std::string MaterialName;
 };
@@ -39,11 +40,16 @@ struct rMesh {
   void Load(const std::string& fileName);
 };
 
+// The part's ancestors and itself, the part first; a name met a second time
+// ends the chain, so parent links that loop cannot hang the drawing.
+void PartChain(const rMesh& mesh, const rMeshObj& part, std::vector<const rMeshObj*>& out);
+// Whether the material has a texture GL knows.
+bool MeshTextured(const rMaterial& m);
 // The texture coordinates GL reads for a part (scrolled for "#U" and "#V"
 // materials); valid until the next call.
 const float* MeshTexCoords(const rMeshObj& part);
 // Enables and binds the material's texture, or turns texturing off when it
-// has none GL knows; returns whether it is textured.
+// has none GL knows; returns MeshTextured(m).
 bool BindMeshTexture(const rMaterial& m);
 // The GL material state of a part drawn with material m at the given alpha.
 void SetMeshMaterial(const rMaterial& m, float alpha);

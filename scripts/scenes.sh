@@ -24,13 +24,8 @@ rm -rf "$work" "$out"/scene-*.bmp && mkdir -p "$work/stage" "$work/keys"
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 
-# The scratch working directory: the baked folders shared, the stages copied.
-for f in "$build/game"/*; do
-  name="$(basename "$f")"
-  case "$name" in stage|ss|WR.ini|wr.dat|wr2.dat) continue ;; esac
-  ln -s "$f" "$work/$name"
-done
-cp "$build/game/stage/"*.stg "$work/stage/"
+. "$root/scripts/lib/scratch.sh"
+scratch_game_dir "$build" "$work"
 cd "$work"
 
 byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }

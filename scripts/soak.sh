@@ -52,18 +52,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A scratch working directory: the baked folders linked, the stages copied.
-workdir() {
-  local dir="$out/$1" f name
-  mkdir -p "$dir/stage"
-  for f in "$build/game"/*; do
-    name="$(basename "$f")"
-    case "$name" in stage|ss|WR.ini|wr.dat|wr2.dat) continue ;; esac
-    ln -s "$f" "$dir/$name"
-  done
-  cp "$build/game/stage/"*.stg "$dir/stage/"
-}
-for n in "${names[@]}"; do workdir "$n"; done
+. "$root/scripts/lib/scratch.sh"
+for n in "${names[@]}"; do scratch_game_dir "$build" "$out/$n"; done
 
 byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }
 poke() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc 2>/dev/null; }

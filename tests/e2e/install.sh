@@ -9,13 +9,7 @@ set -u
 game="$1"
 gamedir="$3"
 build="$(cd "$(dirname "$game")" && pwd)"
-[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
-command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
-work="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/lib/escape.sh"
-fail() { echo "FAIL: $*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 
 prefix="$work/prefix dir"  # a blank in the path must not matter
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install"; }

@@ -5,13 +5,7 @@
 set -u
 game="$1"
 gamedir="$3"
-[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
-command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
-work="$(mktemp -d)"
-pid=""
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
-. "$(dirname "${BASH_SOURCE[0]}")/lib/escape.sh"
-fail() { echo "FAIL: $*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 
 mkdir -p "$work/run"
 cp "$gamedir/default.ini" "$work/run/"

@@ -1,7 +1,18 @@
-# Shared by the windowed end-to-end checks: finds the game's window and holds
-# Escape on its title until the game ends. Usage: escape_title PID WAIT_SECONDS
-# Sets $status to the game's exit status; fails (through the caller's `fail`)
-# when no window with the game's caption appears in time.
+# Shared by the windowed end-to-end checks, sourced at their start: skips the
+# check (status 77) without an X display or xdotool, makes the scratch folder
+# $work (removed at exit, with the game $pid still running then), and gives
+# `fail MESSAGE` (prints it and the game's output in $work/out, exits 1) and
+# escape_title, which finds the game's window and holds Escape on its title
+# until the game ends. Usage: escape_title PID WAIT_SECONDS
+# Sets $status to the game's exit status; returns non-zero when no window
+# with the game's caption appears in time.
+[ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
+command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
+work="$(mktemp -d)"
+pid=""
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
+
 escape_title() {
   local game_pid="$1" wait_s="$2" wid attempt
   wid="$(timeout "$wait_s" xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
