@@ -46,9 +46,9 @@ sums >"$work/data.before"
 
 # Runs the launcher with the given environment until Escape on the title ends the game.
 play() {
-  (cd "$work" && exec env "$@" timeout -s KILL 60 "$prefix/bin/wobble-racer" >"$work/out" 2>&1) &
+  (cd "$work" && exec env "$@" timeout -s KILL 120 "$prefix/bin/wobble-racer" >"$work/out" 2>&1) &
   pid=$!
-  escape_title $pid 55 || fail "no window with the game's caption ($*)"
+  escape_title $pid 90 || fail "no window with the game's caption ($*)"
   pid=""
   [ "$status" -eq 1 ] || fail "the game exited $status, not 1 ($*)"
 }

@@ -9,15 +9,15 @@ gamedir="$3"
 
 mkdir -p "$work/run"
 cp "$gamedir/default.ini" "$work/run/"
-(cd "$work/run" && exec timeout -s KILL 60 "$game" >"$work/out" 2>&1) &
+(cd "$work/run" && exec timeout -s KILL 120 "$game" >"$work/out" 2>&1) &
 pid=$!
-escape_title $pid 30 || fail "no window with the game's caption"
+escape_title $pid 90 || fail "no window with the game's caption"
 pid=""
 [ "$status" -eq 1 ] || fail "Escape on the title exited $status, not 1"
 
 mkdir -p "$work/blank"
 printf '[Global]\r\nWidth = 640\r\nHeight=480\r\nFullScreen=0\r\nAntiAlias=0\r\nReceivePort=8228\r\nSendPort=8228\r\n' > "$work/blank/WR.ini"
-out="$(cd "$work/blank" && timeout -s KILL 30 "$game")"
+out="$(cd "$work/blank" && timeout -s KILL 60 "$game")"
 status=$?
 [ "$status" -eq 1 ] || fail "a configuration with blanks exited $status"
 echo "$out" | grep -q '^Error: ' || fail "no Error line: $out"

@@ -3,7 +3,8 @@
 # $work (removed at exit, with the game $pid still running then), and gives
 # `fail MESSAGE` (prints it and the game's output in $work/out, exits 1) and
 # escape_title, which finds the game's window and holds Escape on its title
-# until the game ends. Usage: escape_title PID WAIT_SECONDS
+# until the game ends (start the game under `timeout -s KILL`, which bounds
+# that). Usage: escape_title PID WAIT_SECONDS
 # Sets $status to the game's exit status; returns non-zero when no window
 # with the game's caption appears in time.
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
@@ -29,15 +30,16 @@ escape_title() {
     echo "windows with a name: $(xdotool search --name . 2>/dev/null | wc -l)" >&2
     return 2
   fi
-  # Hold Escape for a while (the game reads the whole keyboard state once a
-  # frame, so a quick tap could fall between two frames); on a busy machine,
-  # try again a few times before giving up.
-  for attempt in 1 2 3 4 5; do
+  # Hold Escape for half a second at a time (the game reads the whole
+  # keyboard state once a frame, so a quick tap could fall between two
+  # frames) until the game ends: a window may show well before the title
+  # takes keys on a loaded machine. The game's own timeout bounds the wait.
+  while kill -0 "$game_pid" 2>/dev/null; do
     xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" 2>/dev/null
     xdotool keydown Escape 2>/dev/null
     sleep 0.5
     xdotool keyup Escape 2>/dev/null
-    for _ in $(seq 20); do
+    for _ in $(seq 10); do
       kill -0 "$game_pid" 2>/dev/null || break 2
       sleep 0.1
     done
