@@ -35,9 +35,8 @@ std::string Encode(const float values[8]) {
 
 // True when the file exists, is exactly 32 bytes and holds the eight values.
 bool Holds(const std::string& fileName, const float values[8]) {
-  if (!files::Exists(fileName)) return false;
   std::string bytes;
-  if (!files::ReadWhole(fileName, &bytes) || bytes.size() != kSize) return false;
+  if (!files::ReadNamed(fileName, files::kMarkers, &bytes) || bytes.size() != kSize) return false;
   for (int i = 0; i < 8; i++) {
     uint32_t bits = 0;
     for (int b = 0; b < 4; b++)

@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace files {
 
@@ -25,6 +28,93 @@ bool Exists(const std::string& name) {
 bool IsRegularFile(const std::string& name) {
   struct stat st;
   return stat(GamePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool Named(const std::string& name) {
+  std::string path = GamePath(name);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  return !(stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+namespace {
+
+bool Refuse(const std::string& name, const Limit& limit, const std::string& why) {
+  std::fprintf(stderr, "wobble-racer: %s file %s not used: %s\n", limit.kind, GamePath(name).c_str(), why.c_str());
+  std::fflush(stderr);
+  return false;
+}
+
+std::string TooLarge(const Limit& limit) {
+  return "larger than the " + std::to_string(limit.bytes / kMiB) + " MB a " + limit.kind + " file may have";
+}
+
+// Opens the name for reading without waiting (a FIFO with no writer would
+// block the open) and checks that it is a regular file within the limit.
+// -1 when it is not, after the line on standard error (none when missing).
+int OpenNamed(const std::string& name, const Limit& limit, off_t* size) {
+  int fd = open(GamePath(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    int err = errno;
+    if (err != ENOENT && err != ENOTDIR) Refuse(name, limit, std::strerror(err));
+    return -1;
+  }
+  struct stat st;
+  std::string why;
+  if (fstat(fd, &st) != 0) why = std::strerror(errno);
+  else if (S_ISDIR(st.st_mode)) why = "a directory";
+  else if (!S_ISREG(st.st_mode)) why = S_ISFIFO(st.st_mode) ? "a FIFO, not a regular file"
+                                        : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device, not a regular file"
+                                                                                     : "not a regular file";
+  else if (static_cast<uint64_t>(st.st_size) > limit.bytes) why = TooLarge(limit);
+  if (!why.empty()) {
+    close(fd);
+    Refuse(name, limit, why);
+    return -1;
+  }
+  *size = st.st_size;
+  return fd;
+}
+
+}  // namespace
+
+bool ReadNamed(const std::string& name, const Limit& limit, std::string* out) {
+  off_t size = 0;
+  int fd = OpenNamed(name, limit, &size);
+  if (fd < 0) return false;
+  // Never more than the limit, even when the file grows while it is read.
+  std::string data;
+  data.resize(static_cast<size_t>(size) + 1);
+  size_t done = 0;
+  bool ok = true;
+  for (;;) {
+    if (done == data.size()) {
+      if (data.size() > limit.bytes) break;
+      data.resize(std::min(data.size() * 2, limit.bytes + 1));
+    }
+    ssize_t n = read(fd, &data[done], data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = Refuse(name, limit, std::strerror(errno));
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (!ok) return false;
+  if (done > limit.bytes) return Refuse(name, limit, TooLarge(limit));
+  data.resize(done);
+  *out = std::move(data);
+  return true;
+}
+
+bool CheckNamed(const std::string& name, const Limit& limit) {
+  off_t size = 0;
+  int fd = OpenNamed(name, limit, &size);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
 }
 
 bool ReadWhole(const std::string& name, std::string* out) {

@@ -3,14 +3,46 @@
 // every path passes through GamePath, which turns it into "/" here.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace files {
+
+// The most the game reads of a file of one kind, and the kind's name for
+// the line that says a file was refused.
+struct Limit {
+  const char* kind;
+  size_t bytes;
+};
+inline constexpr size_t kMiB = size_t{1} << 20;
+inline constexpr Limit kMesh{"mesh", 64 * kMiB};
+inline constexpr Limit kPicture{"picture", 64 * kMiB};
+inline constexpr Limit kAnimation{"animation", 64 * kMiB};
+inline constexpr Limit kSound{"sound", 64 * kMiB};
+inline constexpr Limit kMusic{"music", 64 * kMiB};
+inline constexpr Limit kStage{"stage", 64 * kMiB};
+inline constexpr Limit kSettings{"configuration", kMiB};
+inline constexpr Limit kMarkers{"marker", kMiB};
+inline constexpr Limit kLoopPoints{"loop-point", kMiB};
 
 std::string GamePath(const std::string& name);
 // True when something (file or directory) exists at the path.
 bool Exists(const std::string& name);
 bool IsRegularFile(const std::string& name);
+// True when the name is taken by anything but a directory: a regular file,
+// or something the readers below refuse with a reason (a FIFO, a device, a
+// link that leads in a circle). Lookups of data files use this, so that a
+// hostile name is reported rather than passed over.
+bool Named(const std::string& name);
+// Every file named by a data file or the configuration is read through here:
+// only a regular file, and only up to the kind's limit. A name that fails is
+// treated as missing, with one line on standard error naming the file and
+// why; a name that does not exist at all is missing without a word.
+bool ReadNamed(const std::string& name, const Limit& limit, std::string* out);
+// The same rules for a file that a library opens itself (the music):
+// true when it may be opened.
+bool CheckNamed(const std::string& name, const Limit& limit);
+// Reads a whole file of any size: for the tools and files the player names.
 bool ReadWhole(const std::string& name, std::string* out);
 bool WriteWhole(const std::string& name, const std::string& data);
 // Writes a temporary file beside the target, flushes it to disk and renames

@@ -11,16 +11,17 @@
 
 namespace {
 
-// The first existing file for the name: as given, then "dir\name" per folder.
-bool FindFile(const std::string& name, const std::vector<std::string>& dirs, bool regularOnly,
-              std::string* path) {
-  if (files::Exists(name)) {
+// The first file for the name: as given, then "dir\name" per folder. A name
+// taken by something that is no regular file is found too, so that its
+// reader refuses it with a reason.
+bool FindFile(const std::string& name, const std::vector<std::string>& dirs, std::string* path) {
+  if (files::Named(name)) {
     *path = name;
     return true;
   }
   for (const std::string& dir : dirs) {
     std::string candidate = dir + "\\" + name;
-    if (regularOnly ? files::IsRegularFile(candidate) : files::Exists(candidate)) {
+    if (files::Named(candidate)) {
       *path = candidate;
       return true;
     }
@@ -38,7 +39,7 @@ Image* LoadPicture(const std::string& name, const std::vector<std::string>& dirs
   hit = m->ImageCache.find(cut);
   if (hit != m->ImageCache.end()) return &hit->second;
   std::string path;
-  if (!FindFile(cut, dirs, true, &path)) return nullptr;
+  if (!FindFile(cut, dirs, &path)) return nullptr;
   Image image;
   // A picture the reader refuses counts as missing.
   if (!reader(path, &image)) return nullptr;
@@ -55,7 +56,7 @@ rMesh* rLoadMesh(const std::string& name) {
   if (hit != m->MeshCache.end()) return &hit->second;
   if (name.empty()) return nullptr;
   std::string path;
-  if (!FindFile(name, world::MeshDir, false, &path)) return nullptr;
+  if (!FindFile(name, world::MeshDir, &path)) return nullptr;
   rMesh mesh;
   mesh.Load(path);
   return &m->MeshCache.emplace(name, std::move(mesh)).first->second;
@@ -71,9 +72,13 @@ Sound* LoadSound(const std::string& name) {
   if (hit != m->SoundCache.end()) return &hit->second;
   if (name.empty()) return nullptr;
   std::string path;
-  if (!FindFile(name, world::SoundDir, false, &path)) return nullptr;
+  if (!FindFile(name, world::SoundDir, &path)) return nullptr;
   Sound sound;
-  sound.Chunk = Mix_LoadWAV_RW(SDL_RWFromFile(files::GamePath(path).c_str(), "rb"), 1);
+  // The mixer decodes the whole sound at once, so the bytes need not outlive
+  // the call. A refused file is a silent sound, as a missing one is.
+  std::string bytes;
+  if (files::ReadNamed(path, files::kSound, &bytes))
+    sound.Chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   return &m->SoundCache.emplace(name, sound).first->second;
 }
 

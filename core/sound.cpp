@@ -56,7 +56,7 @@ static double LeadingSeconds(const std::string& line) {
 }
 
 void Mother::PlayMusic(const std::string& fileName) {
-  if (!files::Exists(fileName)) return;
+  if (!files::CheckNamed(fileName, files::kMusic)) return;
   if (Music) {
     Mix_HaltMusic();
     Mix_FreeMusic(Music);
@@ -65,7 +65,7 @@ void Mother::PlayMusic(const std::string& fileName) {
   MusicLoopStart = MusicLoopEnd = 0;
   std::string text;
   std::string loopFile = LoopFileName(fileName);
-  if (files::Exists(loopFile) && files::ReadWhole(loopFile, &text)) {
+  if (files::ReadNamed(loopFile, files::kLoopPoints, &text)) {
     std::vector<std::string> lines = text::SplitLines(text);
     if (lines.size() >= 2) {
       MusicLoopStart = LeadingSeconds(lines[0]);

@@ -98,12 +98,12 @@ void CheckName(const std::string& name, const char* what) {
 void Animation::Load(const std::string& fileName) {
   if (fileName.empty()) return;
   std::string path;
-  if (files::Exists(fileName)) {
+  if (files::Named(fileName)) {
     path = fileName;
   } else {
     for (const std::string& dir : world::AnimDir) {
       std::string candidate = dir + "\\" + fileName;
-      if (files::Exists(candidate)) {
+      if (files::Named(candidate)) {
         path = candidate;
         break;
       }
@@ -111,7 +111,7 @@ void Animation::Load(const std::string& fileName) {
   }
   // A file we cannot find or read counts as missing: the sequences stay.
   std::string bytes;
-  if (path.empty() || !files::ReadWhole(path, &bytes)) return;
+  if (path.empty() || !files::ReadNamed(path, files::kAnimation, &bytes)) return;
 
   Clear();
   if (bytes.size() < kMagicSize || bytes.compare(0, kMagicSize, kMagic) != 0) return;

@@ -80,7 +80,7 @@ float LeadingNumber(const std::string& text) {
 
 bool LoadTex(const std::string& fileName, Image* image) {
   std::string file;
-  if (!files::ReadWhole(fileName, &file)) return false;
+  if (!files::ReadNamed(fileName, files::kPicture, &file)) return false;
   Shape shape;
   if (!ReadShape(file, &shape)) return false;
   size_t count = PixelCount(shape);
@@ -114,7 +114,7 @@ bool LoadTex(const std::string& fileName, Image* image) {
 
 bool LoadFont(const std::string& fileName, Image* image) {
   std::string file;
-  if (!files::ReadWhole(fileName, &file)) return false;
+  if (!files::ReadNamed(fileName, files::kPicture, &file)) return false;
   Shape shape;
   if (!ReadShape(file, &shape) || shape.bits != 8) return false;
   size_t count = PixelCount(shape);

@@ -106,9 +106,8 @@ uint32_t Length(size_t size, const char* what) {
 }  // namespace
 
 void MeshFile::Load(const std::string& fileName) {
-  if (!files::Exists(fileName)) return;
   std::string bytes;
-  if (!files::ReadWhole(fileName, &bytes)) return;
+  if (!files::ReadNamed(fileName, files::kMesh, &bytes)) return;
   Reader in(bytes, fileName);
 
   // Not a mesh file at all: nothing to read. The start of one cut short

@@ -2,6 +2,7 @@
 // the step from a cleared stage to the next one (or to the ending) with the
 // player's life and traps carried over, and the return to the title.
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "battle/item.h"
@@ -43,6 +44,18 @@ void StageMissing(const std::string& name) {
   Reset();
 }
 
+// Builds the loaded stage's arena; false when memory runs out on the way,
+// which goes back to the title rather than ending the game.
+bool BuildArena(const std::string& name, void (stage::*build)()) {
+  try {
+    (myStage.get()->*build)();
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "wobble-racer: out of memory building the stage \"%s\"\n", name.c_str());
+    return false;
+  }
+  return true;
+}
+
 // The match fields every stage starts from.
 void ClearMatchFields(Mother* m) {
   m->bStarted = m->StartBanner = m->Outcome = 0;
@@ -79,10 +92,10 @@ void GameStart() {
     return;
   }
   m->PlayMusic(single ? kSingleMusic : kLateMusic);
-  if (single)
-    myStage->ChangeStage();
-  else
-    myStage->ChangeStageNet();
+  if (!BuildArena(name, single ? &stage::ChangeStage : &stage::ChangeStageNet)) {
+    StageMissing(name);
+    return;
+  }
   V = {0, 1, 0};
 }
 
@@ -110,11 +123,10 @@ void EndStage() {
     m->StopMusic();
   } else {
     std::string next = myStage->NextStage;
-    if (!myStage->LoadStage(next)) {
+    if (!myStage->LoadStage(next) || !BuildArena(next, &stage::ChangeStage)) {
       StageMissing(next);
       return;
     }
-    myStage->ChangeStage();
   }
   if (myStage->StageCount == 3) m->PlayMusic(kLateMusic);
 

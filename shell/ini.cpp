@@ -10,16 +10,16 @@
 
 
 Ini::Ini(const std::string& fileName) {
-  if (!files::Exists(fileName)) {
+  if (!files::Named(fileName)) {
     std::string defaults;
-    if (!files::ReadWhole(DefaultIniFileName, &defaults))
+    if (!files::ReadNamed(DefaultIniFileName, files::kSettings, &defaults))
       throw std::runtime_error("cannot create " + fileName + ": " + DefaultIniFileName +
                                " cannot be read");
     if (!files::WriteWhole(fileName, defaults))
       throw std::runtime_error("cannot write " + fileName);
   }
   std::string text;
-  if (!files::ReadWhole(fileName, &text)) throw std::runtime_error("cannot read " + fileName);
+  if (!files::ReadNamed(fileName, files::kSettings, &text)) throw std::runtime_error("cannot read " + fileName);
   Parse(text);
 }
 

@@ -74,8 +74,8 @@ class AreaOutline : public Actor {
 void ShowStage(const std::string& name) {
   std::string bytes;
   StageFile stage;
-  std::string path = files::Exists(name) ? name : "stage\\" + name;
-  if (!files::ReadWhole(path, &bytes) || !DecodeStage(bytes, &stage)) throw std::runtime_error("cannot load stage " + name);
+  std::string path = files::Named(name) ? name : "stage\\" + name;
+  if (!files::ReadNamed(path, files::kStage, &bytes) || !DecodeStage(bytes, &stage)) throw std::runtime_error("cannot load stage " + name);
   Mother* m = Actor::M;
   if (m->LevelActor) {
     m->LevelActor->Mesh(stage.LevelMesh);

@@ -2,6 +2,9 @@
 // replacing the map and every vehicle, trap, shot and item.
 #include "stage/map.h"
 
+#include <cstdio>
+#include <new>
+
 #include "battle/enemyunit.h"
 #include "battle/item.h"
 #include "battle/myunit.h"
@@ -17,13 +20,13 @@ namespace {
 
 // The file as named, else the first "dir\name" of the stage folders.
 bool FindStage(const std::string& name, std::string* path) {
-  if (files::IsRegularFile(name)) {
+  if (files::Named(name)) {
     *path = name;
     return true;
   }
   for (const std::string& dir : world::StageDir) {
     std::string candidate = dir + "\\" + name;
-    if (files::IsRegularFile(candidate)) {
+    if (files::Named(candidate)) {
       *path = candidate;
       return true;
     }
@@ -73,9 +76,16 @@ void stage::DP() {
 
 bool stage::LoadStage(const std::string& name) {
   std::string path, bytes;
-  if (!FindStage(name, &path) || !files::ReadWhole(path, &bytes)) return false;
   StageFile f;
-  if (!DecodeStage(bytes, &f)) return false;
+  // Out of memory while reading the arena is a stage that cannot be loaded
+  // (back to the title), not the end of the game.
+  try {
+    if (!FindStage(name, &path) || !files::ReadNamed(path, files::kStage, &bytes)) return false;
+    if (!DecodeStage(bytes, &f)) return false;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "wobble-racer: out of memory reading the stage %s\n", files::GamePath(path.empty() ? name : path).c_str());
+    return false;
+  }
   for (int i = 0; i < 3; i++) EnemyStart[i] = f.EnemyStart[i];
   PlayerStart = f.PlayerStart;
   for (int i = 0; i < 3; i++) BackColor[i] = f.BackColor[i];
