@@ -1,6 +1,7 @@
 // Whole-file reads and writes and existence tests over game paths.
 #include "core/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,24 +139,60 @@ bool WriteWhole(const std::string& name, const std::string& data) {
   return ok;
 }
 
+std::string TempName(const std::string& name) { return GamePath(name) + ".tmp"; }
+
 bool ReplaceWhole(const std::string& name, const std::string& data) {
   std::string path = GamePath(name);
-  std::string temp = path + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::string temp = TempName(name);
+  // A temporary left by a killed write is truncated and written anew here.
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = true;
   size_t done = 0;
   while (ok && done < data.size()) {
     ssize_t n = write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) ok = false;
     else done += static_cast<size_t>(n);
   }
   ok = ok && fsync(fd) == 0;
   ok = (close(fd) == 0) && ok;
   ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+  if (!ok) {
+    int err = errno;  // the caller's reason, not the clean-up's
+    unlink(temp.c_str());
+    errno = err;
+    return false;
+  }
+  // The rename itself reaches the disk with the folder.
+  std::string::size_type slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return true;
+}
+
+void RemoveTemp(const std::string& name) {
+  std::string temp = TempName(name);
+  struct stat st;
+  if (lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(temp.c_str());
+}
+
+void RemoveTemps(const std::string& dir, const std::string& prefix, const std::string& suffix) {
+  DIR* d = opendir(GamePath(dir).c_str());
+  if (!d) return;
+  std::string tail = suffix + ".tmp";
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() > prefix.size() + tail.size() && n.compare(0, prefix.size(), prefix) == 0 &&
+        n.compare(n.size() - tail.size(), tail.size(), tail) == 0)
+      RemoveTemp(dir + "/" + n.substr(0, n.size() - 4));
+  }
+  closedir(d);
 }
 
 bool EnsureDirectory(const std::string& name) {

@@ -47,8 +47,15 @@ bool ReadWhole(const std::string& name, std::string* out);
 bool WriteWhole(const std::string& name, const std::string& data);
 // Writes a temporary file beside the target, flushes it to disk and renames
 // it over the target: the target is either the old file or the new one,
-// never a part of either. False (and no temporary left) on failure.
+// never a part of either. False (and no temporary left) on failure, with
+// errno saying why.
 bool ReplaceWhole(const std::string& name, const std::string& data);
+// The temporary file ReplaceWhole writes beside the target.
+std::string TempName(const std::string& name);
+// Removes a temporary that a killed ReplaceWhole of the name left behind;
+// RemoveTemps removes those of every PREFIX*SUFFIX file in the folder.
+void RemoveTemp(const std::string& name);
+void RemoveTemps(const std::string& dir, const std::string& prefix, const std::string& suffix);
 // Creates the directory when it is missing; true when it exists afterwards.
 bool EnsureDirectory(const std::string& name);
 

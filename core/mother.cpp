@@ -7,7 +7,9 @@
 #include <SDL/SDL_mixer.h>
 
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/actor.h"
 #include "core/files.h"
@@ -112,9 +114,14 @@ void Mother::Shot() {
   if (!free) return;
   std::vector<uint8_t> rgb = bmp::ReadFrameRGB(width, height);
   ShotCount++;
-  // A missing ss/ is made; a shot that still cannot be written is skipped.
-  files::EnsureDirectory("ss");
-  files::WriteWhole(name, bmp::Encode24(width, height, rgb));
+  // A missing ss/ is made. A shot is written whole or not at all; one that
+  // cannot be is one line on standard error and leaves no file.
+  if (!files::EnsureDirectory("ss")) {
+    std::fprintf(stderr, "wobble-racer: screenshot %s not written: no folder ss/\n", name);
+    return;
+  }
+  if (!files::ReplaceWhole(name, bmp::Encode24(width, height, rgb)))
+    std::fprintf(stderr, "wobble-racer: screenshot %s not written: %s\n", name, std::strerror(errno));
 }
 
 void Mother::Tick() {

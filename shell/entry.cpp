@@ -64,6 +64,10 @@ std::string ConfigFileName(const std::vector<std::string>& args) {
 void StartUp(const std::vector<std::string>& args) {
   Mother* m = Actor::M;
   std::string fileName = ConfigFileName(args);
+  // What a write killed half-way left behind: the files it was replacing
+  // are whole, the temporaries beside them go.
+  for (const std::string& name : {fileName, world::cDatFile, world::cDatFile2}) files::RemoveTemp(name);
+  files::RemoveTemps("ss", "shot", ".bmp");
   config::Settings settings;
   {
     Ini ini(fileName);

@@ -1,7 +1,9 @@
 // Reading and parsing of the configuration file.
 #include "shell/ini.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -15,8 +17,9 @@ Ini::Ini(const std::string& fileName) {
     if (!files::ReadNamed(DefaultIniFileName, files::kSettings, &defaults))
       throw std::runtime_error("cannot create " + fileName + ": " + DefaultIniFileName +
                                " cannot be read");
-    if (!files::WriteWhole(fileName, defaults))
-      throw std::runtime_error("cannot write " + fileName);
+    // Whole or not at all: a kill during the copy leaves no empty WR.ini.
+    if (!files::ReplaceWhole(fileName, defaults))
+      throw std::runtime_error("cannot write " + fileName + ": " + std::strerror(errno));
   }
   std::string text;
   if (!files::ReadNamed(fileName, files::kSettings, &text)) throw std::runtime_error("cannot read " + fileName);

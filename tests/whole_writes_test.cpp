@@ -1,0 +1,89 @@
+// Files the game writes are whole or absent: WR.ini made from default.ini
+// and the screenshots go through a temporary that is renamed over the target,
+// a write that fails says so in one line and leaves nothing, and the
+// temporaries a killed write left are gone after the next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/runner_fixture.h"
+
+namespace {
+
+class WholeWritesTest : public GameDirTest {
+ protected:
+  // The runner with its files limited to BLOCKS of 512 bytes (a full disk,
+  // as the write sees it: the write fails, the game is not stopped).
+  static Run LimitedRunner(int blocks, const std::string& args) {
+    Run run;
+    std::string command = "trap '' XFSZ; ulimit -f " + std::to_string(blocks) +
+                          "; SDL_AUDIODRIVER=dummy timeout -s KILL 60 " + WR_HEADLESS_BIN + " " + args +
+                          " 2>runner.err";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    files::ReadWhole("runner.err", &run.err);
+    return run;
+  }
+};
+
+TEST_F(WholeWritesTest, StartUpRemovesTheTemporariesOfKilledWrites) {
+  namespace fs = std::filesystem;
+  Put("WR.ini.tmp", "[Glo");
+  Put("wr.dat.tmp", "half");
+  Put("ss/shot0003.bmp.tmp", "BM");
+  Put("ss/mine.tmp", "the player's own");
+  Run run = Runner("--frames 2");
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  for (const char* left : {"WR.ini.tmp", "wr.dat.tmp", "ss/shot0003.bmp.tmp"})
+    EXPECT_FALSE(fs::exists(left)) << left;
+  EXPECT_TRUE(fs::exists("ss/mine.tmp")) << "only the game's own temporaries go";
+  std::string made, defaults;
+  ASSERT_TRUE(files::ReadWhole("WR.ini", &made));
+  ASSERT_TRUE(files::ReadWhole("default.ini", &defaults));
+  EXPECT_EQ(made, defaults);
+}
+
+TEST_F(WholeWritesTest, AWriteThatFailsLeavesNoFileAndSaysWhy) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    bool iniThere;     // WR.ini is made before the run
+    int blocks;        // the file size limit, in 512-byte blocks
+    int status;
+    const char* said;  // on standard output or standard error
+    const char* absent;
+  };
+  const Case cases[] = {
+      {"WR.ini made on a full disk", false, 0, 1, "Error: cannot write WR.ini: File too large", "WR.ini"},
+      // 200 blocks: WR.ini fits, the 921,654 bytes of a 640 x 480 shot do not.
+      {"a screenshot on a full disk", true, 200, 0, "screenshot ss/shot0001.bmp not written: File too large",
+       "ss/shot0001.bmp"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path scratch = fs::current_path() / ("case" + std::to_string(n++));
+    fs::create_directory(scratch);
+    fs::current_path(scratch);
+    fs::copy_file(BakedDir() / "default.ini", "default.ini");
+    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "stage", "tex"})
+      fs::create_directory_symlink(BakedDir() / folder, folder);
+    if (c.iniThere) fs::copy_file("default.ini", "WR.ini");
+
+    Run run = LimitedRunner(c.blocks, "--frames 3 --shot-at 1");
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    std::string said = run.out + run.err;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(c.absent)) << "no torn " << c.absent;
+    EXPECT_FALSE(fs::exists(std::string(c.absent) + ".tmp")) << "no temporary left";
+    fs::current_path(scratch.parent_path());
+  }
+}
+
+}  // namespace
