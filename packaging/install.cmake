@@ -31,14 +31,9 @@ file(RELATIVE_PATH WR_LAUNCH_GAME /p/${CMAKE_INSTALL_BINDIR} /p/${WR_GAME_DEST}/
 configure_file(${CMAKE_SOURCE_DIR}/packaging/wobble-racer.in ${CMAKE_BINARY_DIR}/packaging/wobble-racer @ONLY)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/wobble-racer DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The desktop entry names the launcher by its full path, which is known only
-# once the install's prefix is.
-install(CODE "
-  set(WR_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/wobble-racer\")
-  set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/wobble-racer.desktop\")
-  message(STATUS \"Installing: \${entry}\")
-  configure_file(\"${CMAKE_SOURCE_DIR}/packaging/wobble-racer.desktop.in\" \"\${entry}\" @ONLY)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${entry}\")
-")
+# The desktop entry starts the launcher by its name on the PATH, so it holds
+# no path of the install and keeps working when the install is moved (or
+# packaged, and installed under another root).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/wobble-racer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 install(DIRECTORY ${WR_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons FILES_MATCHING PATTERN "*.png")

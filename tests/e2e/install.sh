@@ -27,7 +27,7 @@ done
 [ -z "$(find "$data" -type f -perm /222)" ] || fail "installed data is writable: $(find "$data" -type f -perm /222 | head -3)"
 entry="$prefix/share/applications/wobble-racer.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
-grep -qx "Exec=\"$prefix/bin/wobble-racer\"" "$entry" || fail "the entry does not start the launcher: $(grep Exec "$entry")"
+grep -qx "Exec=wobble-racer" "$entry" || fail "the entry does not start the launcher by its name: $(grep Exec "$entry")"
 grep -qx 'Icon=wobble-racer' "$entry" || fail "the entry names no icon"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry" || fail "the desktop entry is not valid"
