@@ -12,7 +12,7 @@ namespace test_ {
 
 static void FollowPlayer() {
   auto me = Iterate<myunit>();
-  if (!me) return;
+  if (!me || Actor::M->bHeld) return;  // a held world's camera holds too
   Vector at = me->Location;
   // Once per call: the camera turns as fast as frames come.
   V = V * 0.95f + me->Rotation.toVect() * 0.05f;
