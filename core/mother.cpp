@@ -226,6 +226,11 @@ void Mother::Tick() {
     runActor(a);
   }
   mesh_batch::Flush();
+  // A held world's frame takes no time, so nothing it would start belongs
+  // to it (the exhaust flames of a vehicle that is not moving): whatever the
+  // pass spawned goes before it is ever drawn.
+  if (bHeld)
+    for (size_t i = count; i < Actors.size(); i++) mother::Destroy(Actors[i].get());
 
   // 12. Reset for 2D.
   glLoadIdentity();
