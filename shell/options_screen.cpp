@@ -79,7 +79,7 @@ void Keys(const uint8_t* keys) {
 
 void Draw() {
   const auto& table = options::Table();
-  overlay::Text("OPTIONS", -112, -200, overlay::White, 0.6f, 1.2f);
+  overlay::Text("OPTIONS", -7 * 32 * 0.6f * 1.2f / 2, -200, overlay::White, 0.6f, 1.2f);  // centred
   float top = -110;
   subs::DrawPanel(0, top + 36.0f * static_cast<float>(table.size()) / 2 - 6, 520,
                   36.0f * static_cast<float>(table.size()) + 24, {0, 0, 0, 0.55f});

@@ -59,7 +59,7 @@ void PostRender(float dt) {
   Mother* m = Actor::M;
   // Clear of the right edge (the field is ten cells wide), unless hidden.
   if (options::Number("ShowFps") != 0)
-    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 190, 196, overlay::White, 0.7f, 0.5f);
+    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 216, 196, overlay::White, 0.7f, 0.5f);
   switch (m->Mode) {
     case world::GAME_TITLE:
       overlay::Title();
@@ -77,7 +77,6 @@ void PostRender(float dt) {
       overlay::Ending();
       break;
     case world::GAME_OPTIONS:
-      overlay::Title();
       options_screen::Draw();
       break;
     default:

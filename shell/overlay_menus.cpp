@@ -28,7 +28,6 @@ float MenuAlpha(bool chosen) { return chosen ? 0.99f : 0.33f; }
 void Title() {
   int cursor = Actor::M->TitleCursor;
   Picture("title.bmp", 0, -104, 1, 1);
-  if (Actor::M->Mode == world::GAME_OPTIONS) return;  // the options take the menu's place
   Picture("menu_stage.bmp", 0, 48, 1, MenuAlpha(cursor == 0));
   Picture("menu_net.bmp", 0, 112, 1, MenuAlpha(cursor == 1));
   Picture("menu_exit.bmp", 0, 176, 1, MenuAlpha(cursor == 2));

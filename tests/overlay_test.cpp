@@ -134,7 +134,7 @@ TEST_F(Overlay, FrameRateFieldIsTenBytesInEveryMode) {
       Actor::M->Outcome = 1;  // a match whose banner is still up
       Actor::M->Fps = c.fps;
       Render();
-      auto text = TextAt(190, 196);  // clear of the right edge
+      auto text = TextAt(216, 196);  // clear of the right edge
       ASSERT_TRUE(text);
       EXPECT_EQ(text->name, c.field);
       EXPECT_FLOAT_EQ(text->call.Spacing, 0.7f);
