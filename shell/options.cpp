@@ -19,9 +19,10 @@ const std::vector<std::string> kOffOn = {"Off", "On"};
 
 const std::vector<Option>& Table() {
   static const std::vector<Option> table = {
-      // Seven of ten leaves the mixer headroom when many shots sound at once.
-      {"SoundVolume", "Sound volume", kTenths, {}, 7},
-      {"MusicVolume", "Music volume", kTenths, {}, 7},
+      // Half the mixer's full volume leaves it headroom when shots and
+      // explosions sound at once (at full volume fire clips).
+      {"SoundVolume", "Sound volume", kTenths, {}, 5},
+      {"MusicVolume", "Music volume", kTenths, {}, 5},
       {"FullScreen", "Full screen", {"0", "1"}, kOffOn, 0},
       {"FrameCap", "Frame cap", {"0", "60", "120", "144"}, {"Off", "60", "120", "144"}, 2},
       {"Difficulty", "Difficulty", {"Easy", "Normal", "Hard"}, {}, 1},

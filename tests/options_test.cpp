@@ -116,8 +116,8 @@ TEST_F(OptionsScreen, VolumesAreHeardAtOnceAndSavedOnTheWayBack) {
   constexpr int kO = 111;
   Tap(kO);
   ASSERT_EQ(Actor::M->Mode, world::GAME_OPTIONS);
-  Tap(key::Right);  // sound volume 7 -> 8
-  EXPECT_EQ(Mix_Volume(-1, -1), sound_volume::MixerVolume(8));
+  Tap(key::Right);  // sound volume 5 -> 6
+  EXPECT_EQ(Mix_Volume(-1, -1), sound_volume::MixerVolume(6));
   Tap(key::Down);
   for (int i = 0; i < 12; i++) Tap(key::Left);  // music volume down to 0, and no further
   EXPECT_EQ(Mix_VolumeMusic(-1), 0);
@@ -127,7 +127,7 @@ TEST_F(OptionsScreen, VolumesAreHeardAtOnceAndSavedOnTheWayBack) {
   EXPECT_FALSE(Actor::M->bQuit) << "and does not quit";
   std::string text;
   ASSERT_TRUE(files::ReadWhole("WR.ini", &text));
-  EXPECT_NE(text.find("SoundVolume=8\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("SoundVolume=6\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("MusicVolume=0\r\n"), std::string::npos) << text;
 }
 
