@@ -23,7 +23,7 @@ constexpr float kAdvance = kCell * kSize * kSpacing;
 const Color kDim{0.85f, 0.85f, 0.85f, 1};
 const Color kBacking{0, 0, 0, 0.6f};
 
-std::string NetworkLine(const Mother* m) {
+const char* NetworkLine(const Mother* m) {
   if (m->NetMenuLevel == 0) return "Left/Right host or client  Z choose  X back";
   if (m->Cursor == 0) return "Waiting for the other player  X stop";
   if (m->NetMenuLevel == 1) return "Left/Right part  0-9 type  Z call  X back";
@@ -39,7 +39,7 @@ void Centred(const std::string& s, float y, const Color& colour) {
 
 }  // namespace
 
-std::string Line(float matchSeconds) {
+const char* Line(float matchSeconds) {
   const Mother* m = Actor::M;
   if (attract::Running()) return "DEMO  any key ends it";
   switch (m->Mode) {
@@ -66,7 +66,7 @@ std::string Line(float matchSeconds) {
   }
 }
 
-std::string LockedLine() {
+const char* LockedLine() {
   if (unit::UData.size() >= 5 && UnitNums < 5)
     return UnitNums < 4 ? "Clear every stage to unlock more vehicles"
                         : "Clear every stage with 200 life to unlock the last";
@@ -98,13 +98,13 @@ void ShowPanel(bool shown) { gPanel = shown; }
 void Draw(float dt) {
   const Mother* m = Actor::M;
   gMatchSeconds = m->Mode == world::GAME_PLAY ? gMatchSeconds + dt : 0;
-  std::string line = Line(gMatchSeconds);
+  const char* line = Line(gMatchSeconds);
   // In a match the counters hold the foot of the screen: the hint sits above them.
   float y = m->Mode == world::GAME_PLAY ? 160.0f : 218.0f;
-  if (!line.empty()) Centred(line, y, kDim);
+  if (*line) Centred(line, y, kDim);
   if (m->Mode == world::GAME_SELECT && m->Cursor == 0) {
-    std::string locked = LockedLine();
-    if (!locked.empty()) Centred(locked, 190, kDim);
+    const char* locked = LockedLine();
+    if (*locked) Centred(locked, 190, kDim);
   }
   if (!gPanel) return;
   const auto& lines = PanelLines();

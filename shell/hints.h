@@ -12,10 +12,10 @@ namespace hints {
 constexpr float kMatchHintSeconds = 8;
 
 // The hint line for the screen in hand (empty: none), given the seconds the
-// match has run.
-std::string Line(float matchSeconds);
+// match has run. Fixed texts: nothing is made per frame.
+const char* Line(float matchSeconds);
 // The turntable's line while the last two vehicles are still locked.
-std::string LockedLine();
+const char* LockedLine();
 
 // The keys panel's lines: the keyboard, then the gamepad.
 const std::vector<std::string>& PanelLines();
