@@ -136,12 +136,16 @@ TEST_F(OptionsScreen, PauseKeyPausesSinglePlayOnly) {
   Mother* m = Actor::M;
   m->Mode = world::GAME_PLAY;
   m->NetPlay = 0;
+  m->PlayMusic(test_::kSingleMusic);
+  ASSERT_TRUE(m->bPlayingMusic());
   Tap(kP);
   EXPECT_TRUE(play_pause::Paused());
   EXPECT_TRUE(m->bHeld);
+  EXPECT_EQ(Mix_PausedMusic(), 1) << "the music holds";
   Tap(kP);
   EXPECT_FALSE(play_pause::Paused());
   EXPECT_FALSE(m->bHeld);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
 
   m->NetPlay = 1;  // the other side keeps playing
   Tap(kP);
