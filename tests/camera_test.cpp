@@ -108,8 +108,8 @@ TEST_F(CameraTest, MenusAndTheEnding) {
 }  // namespace
 
 // The eye over the drivable ground of every baked arena while the player's
-// vehicle hugs its walls: along every edge of every drivable rectangle, as
-// close as the vehicle gets, facing eight ways. Where the plain formula
+// vehicle hugs its walls: along every edge of every drivable rectangle and
+// every obstacle, as close as the vehicle gets, facing eight ways. Where the plain formula
 // already puts the eye over the ground, the camera is exactly that formula.
 class CameraInArenaTest : public CameraTest, public testing::WithParamInterface<const char*> {};
 
@@ -127,12 +127,17 @@ TEST_P(CameraInArenaTest, EyeStaysOverTheGroundAlongEveryWall) {
   float r = me->CollisionRadius;
   float worstPlain = 0, worst = 0;
   int places = 0;
-  for (const Area& a : ground->InAreas) {
+  // The places along every wall: inside each drivable rectangle's edges
+  // and outside each obstacle's, as close as the vehicle's radius lets it.
+  std::vector<Area> walls;
+  for (const Area& a : ground->InAreas) walls.push_back({a[map::sx] + r, a[map::sy] + r, a[map::ex] - r, a[map::ey] - r});
+  for (const Area& a : ground->OutAreas) walls.push_back({a[map::sx] - r, a[map::sy] - r, a[map::ex] + r, a[map::ey] + r});
+  for (const Area& a : walls) {
     for (int edge = 0; edge < 4; edge++) {
       for (int step = 0; step <= 16; step++) {
         float t = static_cast<float>(step) / 16;
-        float x = edge < 2 ? a[map::sx] + r + (a[map::ex] - a[map::sx] - 2 * r) * t : (edge == 2 ? a[map::sx] + r : a[map::ex] - r);
-        float z = edge >= 2 ? a[map::sy] + r + (a[map::ey] - a[map::sy] - 2 * r) * t : (edge == 0 ? a[map::sy] + r : a[map::ey] - r);
+        float x = edge < 2 ? a[map::sx] + (a[map::ex] - a[map::sx]) * t : (edge == 2 ? a[map::sx] : a[map::ex]);
+        float z = edge >= 2 ? a[map::sy] + (a[map::ey] - a[map::sy]) * t : (edge == 0 ? a[map::sy] : a[map::ey]);
         if (!ground->OnGround(x, z, r - 0.5f)) continue;  // not a place the vehicle can be
         for (int heading = 0; heading < 8; heading++) {
           me->Location = {x, me->Location.Y, z};
@@ -155,8 +160,8 @@ TEST_P(CameraInArenaTest, EyeStaysOverTheGroundAlongEveryWall) {
   }
   EXPECT_GT(places, 32);
   EXPECT_EQ(worst, 0) << "the eye left the drivable ground";
-  std::printf("camera %s: %d places, the plain formula's eye up to %.1f outside, the camera's %.1f\n", GetParam(),
-              places, static_cast<double>(worstPlain), static_cast<double>(worst));
+  std::printf("camera %s: %zu obstacles, %d places, the plain formula's eye up to %.1f outside, the camera's %.1f\n",
+              GetParam(), ground->OutAreas.size(), places, static_cast<double>(worstPlain), static_cast<double>(worst));
 }
 
 INSTANTIATE_TEST_SUITE_P(BakedStages, CameraInArenaTest,
