@@ -136,12 +136,13 @@ void Mother::Tick() {
   float elapsed = static_cast<float>((now - LastTicks) / 1000.0);
   float dt = TimeScale * elapsed;
   if (dt > 0.1f) dt = TimeScale * 0.1f;
+  if (bHeld) dt = 0;
   LastTicks = now;
   GameTime += dt;
   LastDt = dt;
 
   // 2. Music loop points, on real time.
-  MusicTime += elapsed;
+  if (!bHeld) MusicTime += elapsed;
   if (MusicLoopEnd != 0 && bPlayingMusic() && MusicTime >= MusicLoopEnd) {
     MusicTime = MusicLoopStart;
     Mix_SetMusicPosition(MusicLoopStart);
@@ -162,6 +163,8 @@ void Mother::Tick() {
 
   // 4. Input.
   const uint8_t* keys = os.GetKeyState();
+  static const uint8_t kNoKeys[platform::kKeyCount] = {};
+  const uint8_t* actorKeys = bHeld ? kNoKeys : keys;
   int mx = 0, my = 0;
   uint8_t buttons = os.GetMouseState(&mx, &my);
   int width = ScreenSurface ? ScreenSurface->w : static_cast<int>(world::BaseX);
@@ -211,7 +214,7 @@ void Mother::Tick() {
   // 11. The 3D pass over the actors listed when it begins.
   auto runActor = [&](Actor* a) {
     if (a->bAcceptInput) {
-      a->Key_Control(keys, dt);
+      a->Key_Control(actorKeys, dt);
       a->Mouse_Control(buttons, mouseX, mouseY, dt);
     }
     a->Tick(dt);
@@ -230,11 +233,21 @@ void Mother::Tick() {
     runActor(a);
   }
   mesh_batch::Flush();
+  // A held world's frame takes no time, so nothing it would start belongs
+  // to it (the exhaust flames of a vehicle that is not moving): whatever the
+  // pass spawned goes before it is ever drawn.
+  if (bHeld)
+    for (size_t i = count; i < Actors.size(); i++) mother::Destroy(Actors[i].get());
 
   // 12. Reset for 2D.
   glLoadIdentity();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
+  // The 2D layer keeps its 4:3 proportions in any window, centred; the 3D
+  // view above fills the window.
+  double aspect = static_cast<double>(width) / height, base = world::BaseX / world::BaseY;
+  if (aspect > base) glScaled(base / aspect, 1, 1);
+  if (aspect < base) glScaled(1, aspect / base, 1);
   glDisable(GL_DEPTH_TEST);
 
   // 13. The 2D pass.
@@ -247,9 +260,10 @@ void Mother::Tick() {
   // 14-17.
   if (OnPostRender) OnPostRender(dt);
   glLoadIdentity();
-  os.SwapBuffers();
+  // The shot reads the frame as drawn, before the swap shows it.
   if (bTakeShot) {
     Shot();
     bTakeShot = false;
   }
+  os.SwapBuffers();
 }

@@ -82,6 +82,9 @@ class Mother {
   // Off: frames run every tick and touch without clearing or drawing the
   // world (the benchmarks' world step).
   bool bDrawWorld = true;
+  // The world held (the player's pause): no time passes for it, the actors
+  // see no keys, the music's loop clock stands; the shell's keys still act.
+  bool bHeld = false;
   // The frame time the last Tick handed to the actors, in seconds.
   float LastDt = 0;
   // Screenshots taken so far this run.

@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kEscape = 27, kC = 99, kX = 120, kZ = 122;
+constexpr int kPauseKey = 19, kEscape = 27, kC = 99, kO = 111, kX = 120, kZ = 122;
 constexpr int kUp = 273, kDown = 274, kRight = 275, kLeft = 276;
 
 struct ButtonKey {
@@ -21,8 +21,9 @@ constexpr ButtonKey kButtonKeys[] = {
     {kPadButtonZ, kZ},
     {kPadButtonX, kX},
     {kPadButtonC, kC},
+    {kPadButtonY, kO},
     {kPadButtonBack, kEscape},
-    {kPadButtonStart, kEscape},
+    {kPadButtonStart, kPauseKey},
 };
 
 }  // namespace

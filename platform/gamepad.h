@@ -2,7 +2,8 @@
 // and buttons folded into the keyboard state, so every menu, the driving
 // and network play (whose records carry held keys) work with a pad as they
 // do with the keyboard. The d-pad or the stick holds the arrow keys, the
-// first three buttons hold Z, X and C, Back and Start hold Escape.
+// first three buttons hold Z, X and C, the fourth O (options), Back holds
+// Escape and Start the Pause key (Z on the menus, pause in a match).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@ constexpr int kStickDeadZone = 8192;
 constexpr int kPadButtonZ = 0;
 constexpr int kPadButtonX = 1;
 constexpr int kPadButtonC = 2;
+constexpr int kPadButtonY = 3;
 constexpr int kPadButtonBack = 6;
 constexpr int kPadButtonStart = 7;
 

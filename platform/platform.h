@@ -31,6 +31,7 @@ struct GLAttributes {
   int red = 0, green = 0, blue = 0;
   int depth = 0;
   int doubleBuffer = 0;
+  int swapControl = 0;  // 1 asks for swaps in step with the display (vsync)
 };
 
 using TimerCallback = uint32_t (*)(uint32_t interval, void* param);
@@ -62,6 +63,12 @@ class Platform {
   virtual void BeginFrame() {}
   // True once a frame budget (headless runs) is used up.
   virtual bool FramesExhausted() const { return false; }
+  // Waits this long on the wall clock (the frame cap). A scripted clock
+  // does not wait.
+  virtual void Delay(uint32_t ms) { (void)ms; }
+  // Switches the open window between full screen and a window; false when
+  // that cannot be done while it is open.
+  virtual bool ToggleFullScreen() { return false; }
   // SDL_Quit: closes the window and stops timers.
   virtual void Quit() = 0;
 };

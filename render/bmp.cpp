@@ -68,11 +68,11 @@ std::vector<uint8_t> ReadFrameRGB(int width, int height) {
   std::vector<uint8_t> rows(static_cast<size_t>(Stride24(width)) * static_cast<size_t>(height));
   GLint buffers = 0;
   glGetIntegerv(GL_DOUBLEBUFFER, &buffers);
-  // After the swap the frame just drawn is the front buffer.
-  if (buffers) glReadBuffer(GL_FRONT);
+  // Read before the swap: the frame just drawn is still the back buffer (a
+  // window's front buffer after the swap may hold nothing at all).
+  if (buffers) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  if (buffers) glReadBuffer(GL_BACK);
   return rows;
 }
 

@@ -213,6 +213,18 @@ void DrawText(Image* font, const std::string& text, float x, float y, float r, f
   Glyphs(font, text, x, y, r, g, b, a, spacing, scale, scale, scale);
 }
 
+void DrawPanel(float x, float y, float w, float h, const Color& colour) {
+  if (DrawLog) DrawLog->push_back({DrawCall::Panel, nullptr, {}, x, y, w, h, 1, colour.A, 0, colour, 0});
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_TEXTURE_2D);
+  const GLfloat c[4] = {colour.R, colour.G, colour.B, colour.A};
+  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, c);
+  glMaterialfv(GL_FRONT, GL_EMISSION, c);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, c);
+  Quad(NdcX(x - w / 2), NdcY(y + h / 2), NdcX(x + w / 2), NdcY(y - h / 2), 0, 0, 1, 1);
+  glEnable(GL_TEXTURE_2D);
+}
+
 // The hud picture: placed in device coordinates scaled by the screen, both
 // half extents measured against 640 and the horizontal scale.
 void DrawImage(Image* image, float x, float y, float, float) {

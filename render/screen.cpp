@@ -21,6 +21,7 @@ platform::Screen* SetGLScreen(int width, int height, int bitsPerPixel, uint32_t 
   attributes.red = attributes.green = attributes.blue = bits;
   attributes.depth = 16;
   attributes.doubleBuffer = 1;
+  attributes.swapControl = 1;  // vsync where the driver offers it; the frame cap does the rest
   os.SetGLAttributes(attributes);
   platform::Screen* screen = os.SetVideoMode(width, height, bitsPerPixel, videoFlags | platform::kOpenGL);
   if (!screen) throw std::runtime_error("Couldn't set GL mode");

@@ -35,12 +35,15 @@ void DrawText(Image* font, const std::string& text, float x, float y, float r, f
 void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
               float a, float spacing, float scale);
 void DrawImage(Image* image, float x, float y, float, float);
+// A plain rectangle of colour (a dark backing behind text), w x h virtual
+// pixels centred at (x, y), blended over what is there.
+void DrawPanel(float x, float y, float w, float h, const Color& colour);
 
 // A record of one picture, meter-part or text call. While DrawLog points at
 // a list (tests set it; the game leaves it null) every such call appends one,
 // whether or not its picture was found.
 struct DrawCall {
-  enum Kinds { Picture, Fill, Rest, Text };
+  enum Kinds { Picture, Fill, Rest, Text, Panel };
   Kinds Kind = Picture;
   const Image* Target = nullptr;  // the picture, or the font of a text
   std::string Chars;              // a text's bytes, zero bytes included

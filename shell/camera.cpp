@@ -1,5 +1,7 @@
 // The camera: behind and above the player's vehicle in a match, turning
-// after it smoothly; fixed on the title and selection screens. The network
+// after it smoothly, its eye kept over the drivable ground so no boundary
+// wall comes between it and the vehicle; fixed on the title and selection
+// screens. The network
 // menu and the ending leave it where it is (the ending places its own).
 #include "battle/myunit.h"
 #include "core/actor.h"
@@ -7,12 +9,30 @@
 #include "core/registry.h"
 #include "shell/test_.h"
 #include "shell/world.h"
+#include "stage/map.h"
 
 namespace test_ {
 
+// How far the eye stays inside the drivable ground's edge.
+constexpr float kEyeMargin = 8;
+
+// The eye pulled in along the line to the vehicle until it is over the
+// drivable ground; on open ground it stays where it is.
+static Vector KeepOverGround(const Vector& at, const Vector& eye) {
+  auto ground = Iterate<map>();
+  if (!ground || ground->OnGround(eye.X, eye.Z, kEyeMargin)) return eye;
+  constexpr int kSteps = 64;
+  for (int i = kSteps - 1; i >= 0; i--) {
+    float t = static_cast<float>(i) / kSteps;
+    float x = at.X + (eye.X - at.X) * t, z = at.Z + (eye.Z - at.Z) * t;
+    if (ground->OnGround(x, z, kEyeMargin) || i == 0) return {x, eye.Y, z};
+  }
+  return eye;
+}
+
 static void FollowPlayer() {
   auto me = Iterate<myunit>();
-  if (!me) return;
+  if (!me || Actor::M->bHeld) return;  // a held world's camera holds too
   Vector at = me->Location;
   // Once per call: the camera turns as fast as frames come.
   V = V * 0.95f + me->Rotation.toVect() * 0.05f;
@@ -20,7 +40,7 @@ static void FollowPlayer() {
     mother::CamLook = at;  // the camera stops and watches the wreck
     return;
   }
-  mother::CamPos = at - V * 256 + Vector{0, 128, 0};
+  mother::CamPos = KeepOverGround(at, at - V * 256 + Vector{0, 128, 0});
   mother::CamLook = mother::CamPos + V * 512 - Vector{0, 64, 0};
 }
 

@@ -1,5 +1,6 @@
 // The entry: start-up in its fixed order, the event loop that runs one world
-// frame whenever the event queue is empty, and the error report.
+// frame whenever the event queue is empty (no faster than the frame cap),
+// and the error report.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,9 @@
 #include "render/subs.h"
 #include "shell/config.h"
 #include "shell/flow.h"
+#include "shell/frame_cap.h"
 #include "shell/ini.h"
+#include "shell/options.h"
 #include "shell/test_.h"
 #include "shell/world.h"
 #include "stage/map.h"
@@ -72,7 +75,10 @@ void StartUp(const std::vector<std::string>& args) {
   {
     Ini ini(fileName);
     settings = config::Read(ini, fileName);
+    options::Load(ini);
   }
+  options::FileName() = fileName;
+  options::Apply();
   Udp::port = settings.ReceivePort;
   Udp::sport = settings.SendPort;
   udp = std::make_unique<Tcp>();
@@ -100,6 +106,7 @@ void StartUp(const std::vector<std::string>& args) {
 
 LoopEnd Loop() {
   platform::Platform& os = platform::Get();
+  FrameCap cap;
   for (;;) {
     int type = 0;
     if (os.PollEvent(&type)) {
@@ -112,9 +119,13 @@ LoopEnd Loop() {
     // While the world is paused the loop only drains events, so the window
     // keeps answering; the first frame after the pause gets the paused time
     // as its (capped) frame time, as after any stall.
-    if (Paused()) continue;
+    if (Paused()) {
+      os.Delay(1);  // nothing to draw: do not spin
+      continue;
+    }
     Actor::M->Tick();
     CamFunc();
+    cap.Wait(os, options::Number("FrameCap"));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "core/registry.h"
 #include "fx/ending.h"
 #include "shell/flow.h"
+#include "shell/pause.h"
 #include "shell/select.h"
 #include "shell/test_.h"
 #include "shell/world.h"
@@ -71,6 +72,7 @@ void SelectStart() {
   std::vector<std::shared_ptr<selector>> spawned;
   for (unsigned i = 0; i < UnitNums; i++) spawned.push_back(Spawn<selector>(nullptr));
   m->PlayMusic(kSelectMusic);
+  m->SelectedVehicle = 0;  // the vehicle in front, whatever was chosen last time
   for (size_t i = 0; i < spawned.size(); i++) {
     selector* s = spawned[i].get();
     s->TurnRotation.Yaw = static_cast<float>(i) * 65536.0f / static_cast<float>(UnitNums);
@@ -146,6 +148,7 @@ void Reset() {
   Mother* m = Actor::M;
   m->Mode = m->TitleCursor = m->Cursor = m->SelectedVehicle = 0;
   ClearMatchFields(m);
+  play_pause::Clear();
   m->TurnTime = 0;
 
   KillAll<unit>();

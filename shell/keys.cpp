@@ -1,7 +1,8 @@
 // The game shell's key handler: the title, network and selection menus, the
-// selection turntable's turns, the match's escape and network end-of-match
-// choice, and the ending's skip. Keys act in the frame they go down unless
-// a menu says they act while held.
+// selection turntable's turns, the match's escape, pause and network
+// end-of-match choice, and the ending's skip. Keys act in the frame they go
+// down unless a menu says they act while held. On every screen but a match,
+// Return, keypad Enter and the pad's Start act as Z; F1 shows the keys panel.
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,9 @@
 #include "fx/fire.h"
 #include "render/subs.h"
 #include "shell/attract.h"
+#include "shell/hints.h"
+#include "shell/options_screen.h"
+#include "shell/pause.h"
 #include "shell/netlink.h"
 #include "shell/select.h"
 #include "shell/test_.h"
@@ -28,16 +32,22 @@ namespace test_ {
 namespace {
 
 constexpr int kBackspace = 8;
+constexpr int kReturn = 13;
+constexpr int kPauseKey = 19;  // the Pause key, and the pad's Start
 constexpr int kEscape = 27;
 constexpr int kDigit0 = 48;
 constexpr int kC = 99;
+constexpr int kO = 111;
+constexpr int kP = 112;
 constexpr int kX = 120;
 constexpr int kZ = 122;
 constexpr int kPad0 = 256;
+constexpr int kPadEnter = 271;
 constexpr int kUp = 273;
 constexpr int kDown = 274;
 constexpr int kRight = 275;
 constexpr int kLeft = 276;
+constexpr int kF1 = 282;
 constexpr int kF12 = 293;
 
 const char kMove[] = "move.wav";
@@ -65,6 +75,11 @@ void TitleKeys(const uint8_t* keys) {
     }
   }
   if (Pressed(keys, kEscape)) m->bQuit = true;
+  if (Pressed(keys, kO)) {
+    subs::PlaySound(kSelect);
+    options_screen::Open();
+    return;
+  }
   if (Pressed(keys, kDown)) {
     if (m->TitleCursor < 2) m->TitleCursor++;
     subs::PlaySound(kMove);
@@ -178,6 +193,7 @@ void LeaveSelection() {
   Mother* m = Actor::M;
   KillAll<selector>();
   LeaveNetPlay();
+  m->StopMusic();  // the title is quiet, as on a fresh start
   m->Mode = world::GAME_TITLE;
   m->Cursor = 0;
 }
@@ -299,6 +315,7 @@ void PlayKeys(const uint8_t* keys) {
     Reset();
     return;
   }
+  if (Pressed(keys, kP) || Pressed(keys, kPauseKey)) play_pause::Toggle();  // single play only
   if (m->NetPlay != 0) {
     unsigned failures = netlink::SendFailures();
     if ((failures > 40 && Pressed(keys, kZ)) || failures > 100) {
@@ -335,20 +352,37 @@ bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
   return keys[key] != 0 && previous[key] == 0;
 }
 
-void KeyControl(const uint8_t* keys, float dt) {
-  if (Pressed(keys, kF12)) Actor::M->SShot();  // a screenshot, in every mode
-  if (attract::Keys(keys, dt)) {
-    std::memcpy(bef, keys, platform::kKeyCount);
+void KeyControl(const uint8_t* raw, float dt) {
+  if (Pressed(raw, kF12)) Actor::M->SShot();  // a screenshot, in every mode
+  if (attract::Keys(raw, dt)) {
+    std::memcpy(bef, raw, platform::kKeyCount);
     return;
   }
+  // The keys as the screens read them: off a match, the other ways to say Z.
+  static uint8_t keys[platform::kKeyCount];
+  std::memcpy(keys, raw, platform::kKeyCount);
+  if (Actor::M->Mode != world::GAME_PLAY && (keys[kReturn] || keys[kPadEnter] || keys[kPauseKey])) keys[kZ] = 1;
+  // The keys panel takes the keys while it shows; any key closes it.
+  static const uint8_t kNone[platform::kKeyCount] = {};
+  const uint8_t* acting = keys;
+  if (hints::PanelShown()) {
+    for (int k = 0; k < platform::kKeyCount; k++)
+      if (k != kF12 && Pressed(keys, k)) hints::ShowPanel(false);
+    acting = kNone;
+  } else if (Pressed(keys, kF1)) {
+    hints::ShowPanel(true);
+    acting = kNone;
+  }
   switch (Actor::M->Mode) {
-    case world::GAME_TITLE: TitleKeys(keys); break;
-    case world::GAME_NET: NetKeys(keys); break;
-    case world::GAME_SELECT: SelectKeys(keys, dt); break;
-    case world::GAME_PLAY: PlayKeys(keys); break;
-    case world::GAME_END: EndKeys(keys); break;
+    case world::GAME_TITLE: TitleKeys(acting); break;
+    case world::GAME_NET: NetKeys(acting); break;
+    case world::GAME_SELECT: SelectKeys(acting, dt); break;
+    case world::GAME_PLAY: PlayKeys(acting); break;
+    case world::GAME_END: EndKeys(acting); break;
+    case world::GAME_OPTIONS: options_screen::Keys(acting); break;
     default: break;
   }
+  play_pause::Update();
   std::memcpy(bef, keys, platform::kKeyCount);
 }
 

@@ -14,6 +14,7 @@
 #include "math/vector.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
+#include "render/subs.h"
 #include "shell/config.h"
 #include "shell/preview.h"
 #include "shell/test_.h"
@@ -37,6 +38,8 @@ struct Options {
   std::string stage;
   int vehicle = 0;
   std::string traceFile;
+  // Each frame's overlay texts, one JSON line per frame.
+  std::string textsFile;
   // Each frame waits for its slot of wall-clock time (frame f starts no
   // sooner than f steps after the first), so runners advance side by side.
   bool pace = false;
@@ -49,7 +52,7 @@ struct Options {
                "                             [--shot-at F[,F...]] [--size WxH]\n"
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
-               "                             [--stage NAME] [--vehicle ROW] [--trace FILE]\n"
+               "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--texts FILE]\n"
                "                             [--pace] [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
@@ -123,6 +126,8 @@ Options Parse(int argc, char** argv) {
       o.play = true;
     } else if (arg == "--trace") {
       o.traceFile = value();
+    } else if (arg == "--texts") {
+      o.textsFile = value();
     } else if (arg == "--pace") {
       o.pace = true;
     } else if (arg.rfind("--", 0) == 0) {
@@ -173,9 +178,28 @@ int main(int argc, char** argv) {
   auto traceUpTo = [&](int64_t frames) {
     for (; tracer.IsOpen() && traced < frames; traced++) tracer.Write(traced);
   };
+  // The overlay's draw log, written out frame by frame like the trace.
+  std::vector<subs::DrawCall> drawLog;
+  std::FILE* texts = nullptr;
+  if (!options.textsFile.empty()) {
+    texts = std::fopen(options.textsFile.c_str(), "w");
+    if (!texts) Usage("cannot write " + options.textsFile);
+    subs::DrawLog = &drawLog;
+  }
+  auto writeTexts = [&](int64_t frame) {
+    if (!texts) return;
+    std::vector<std::string> lines;
+    for (const subs::DrawCall& c : drawLog)
+      if (c.Kind == subs::DrawCall::Text) lines.push_back(subs::NullCut(c.Chars));
+    drawLog.clear();
+    std::fprintf(texts, "%s\n", trace::TextsLine(frame, lines).c_str());
+    std::fflush(texts);
+  };
   std::chrono::steady_clock::time_point paceStart;
   headless.SetFrameHook([&](int64_t frame) {
     traceUpTo(frame);
+    if (frame > 0) writeTexts(frame - 1);
+    drawLog.clear();
     if (options.pace) Pace(frame, options.stepMs, &paceStart);
     if (options.shotAt.count(frame)) Actor::M->SShot();
   });
@@ -193,6 +217,9 @@ int main(int argc, char** argv) {
     if (options.play) StartMatch(options);
   });
   traceUpTo(headless.FramesStarted());
+  if (headless.FramesStarted() > 0) writeTexts(headless.FramesStarted() - 1);
+  if (texts) std::fclose(texts);
+  subs::DrawLog = nullptr;
   std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu}\n",
               static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size());
   std::fflush(stdout);

@@ -8,7 +8,11 @@
 #include "core/mother.h"
 #include "core/actor.h"
 #include "render/subs.h"
+#include "shell/hints.h"
+#include "shell/options.h"
+#include "shell/options_screen.h"
 #include "shell/overlay_draw.h"
+#include "shell/pause.h"
 #include "shell/test_.h"
 #include "shell/world.h"
 
@@ -53,7 +57,9 @@ namespace test_ {
 
 void PostRender(float dt) {
   Mother* m = Actor::M;
-  overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 240, 220, overlay::White, 0.7f, 0.5f);
+  // Clear of the right edge (the field is ten cells wide), unless hidden.
+  if (options::Number("ShowFps") != 0)
+    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 216, 196, overlay::White, 0.7f, 0.5f);
   switch (m->Mode) {
     case world::GAME_TITLE:
       overlay::Title();
@@ -70,9 +76,14 @@ void PostRender(float dt) {
     case world::GAME_END:
       overlay::Ending();
       break;
+    case world::GAME_OPTIONS:
+      options_screen::Draw();
+      break;
     default:
       break;
   }
+  play_pause::Draw();
+  hints::Draw(dt);
 }
 
 }  // namespace test_

@@ -10,9 +10,11 @@
 #include "battle/enemyunit.h"
 #include "battle/item.h"
 #include "battle/myunit.h"
+#include "battle/unit.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "net/Udp.h"
+#include "render/subs.h"
 #include "shell/attract.h"
 #include "shell/overlay_draw.h"
 #include "shell/test_.h"
@@ -106,6 +108,8 @@ void StageTitle() {
 }
 
 void Counters(const std::shared_ptr<myunit>& player) {
+  // A dark strip under the added pictures keeps them readable on a bright sky.
+  subs::DrawPanel(-128, 216, 384, 52, {0, 0, 0, 0.5f});
   Picture("life.bmp", -272, 216, 0.75f, 1, 1);
   Picture("trap.bmp", -176, 216, 0.75f, 1, 1);
   Picture("ammo.bmp", -80, 216, 0.75f, 1, 1);
@@ -134,8 +138,12 @@ void LifeBars() {
     // A wreck below zero or a vehicle without strength shows an empty bar.
     lost = std::isfinite(lost) ? std::clamp(lost, 0.0f, 1.0f) : 1.0f;
     float y = 32.0f * static_cast<float>(k) - 224;
+    // A dark backing under the added bar, and whose bar it is.
+    subs::DrawPanel(160, y, 320, 30, {0, 0, 0, 0.6f});
     Fill(kLost[k], 192, y, lost * 256, 32);
     Rest(kLeft[k], 192, y, lost * 256);
+    if (enemy->VehicleType >= 0 && static_cast<size_t>(enemy->VehicleType) < unit::UData.size())
+      Text(unit::UData[static_cast<size_t>(enemy->VehicleType)].Name, 4, y - 8, White, 0.55f, 0.5f);
   }
 }
 

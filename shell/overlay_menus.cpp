@@ -12,7 +12,9 @@
 #include "net/Udp.h"
 #include "shell/netplay.h"
 #include "shell/overlay_draw.h"
+#include "render/subs.h"
 #include "shell/test_.h"
+#include "shell/world.h"
 
 namespace overlay {
 
@@ -62,7 +64,10 @@ void Selection() {
   if (m->Cursor != 0) return;  // the turntable is turning
   if (m->SelectedVehicle < 0 || static_cast<size_t>(m->SelectedVehicle) >= unit::UData.size()) return;
   const UnitData& row = unit::UData[static_cast<size_t>(m->SelectedVehicle)];
-  Text(row.Name, -40, -180, {0.25f, 0.25f, 1, 1}, 0.6f, 0.8f);
+  // Dark panels behind the name and the data, off the backdrop's light strips.
+  subs::DrawPanel(0, -170, 240, 34, {0, 0, 0, 0.6f});
+  subs::DrawPanel(40, -70, 420, 148, {0, 0, 0, 0.6f});
+  Text(row.Name, -40, -180, {0.55f, 0.7f, 1, 1}, 0.6f, 0.8f);
   Text("Trap Weapon", -128, -22, White, 0.6f, 0.7f);
   Text(row.TrapWeapon, 64, -22, White, 0.6f, 0.7f);
   const float fields[5] = {row.Acceleration, row.Weight, row.Braking, row.Handling, row.Strength};

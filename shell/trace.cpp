@@ -63,6 +63,15 @@ const char* ClassOf(const unit* u) {
 
 }  // namespace
 
+std::string TextsLine(int64_t frame, const std::vector<std::string>& texts) {
+  std::string out = "{\"frame\":" + std::to_string(frame) + ",\"texts\":[";
+  for (size_t i = 0; i < texts.size(); i++) {
+    if (i) out += ',';
+    Text(out, texts[i]);
+  }
+  return out + "]}";
+}
+
 std::string Line(int64_t frame) {
   Mother* m = Actor::M;
   std::unordered_set<size_t> dead(m->DeadIndices.begin(), m->DeadIndices.end());

@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace trace {
 
 // The line of the world as it stands after frame `frame`, without the line feed.
 // Actors destroyed during the frame (removed at the start of the next) are left out.
 std::string Line(int64_t frame);
+// The runner's other record: the texts the overlay wrote in a frame, in
+// order, zero bytes cut: {"frame":F,"texts":["...",...]}.
+std::string TextsLine(int64_t frame, const std::vector<std::string>& texts);
 
 // Writes one line per frame to a file; each line is flushed at once, so a
 // run that is killed keeps every frame it traced.

@@ -1,5 +1,5 @@
 // The world's fixed settings: gravity, the virtual 2D screen, the resource
-// folders, the unlock marker files and the five game modes.
+// folders, the unlock marker files and the game modes.
 #pragma once
 
 #include <string>
@@ -31,5 +31,6 @@ constexpr int GAME_TITLE = 1;
 constexpr int GAME_SELECT = 2;
 constexpr int GAME_NET = 3;
 constexpr int GAME_END = 4;
+constexpr int GAME_OPTIONS = 5;  // the options screen, from the title
 
 }  // namespace world

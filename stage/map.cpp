@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/mother.h"
 
@@ -88,6 +89,35 @@ void map::HitProc(Actor* actor) {
     case Face::PlusZ: p.Z = h[ey]; break;
     case Face::MinusZ: p.Z = h[sy]; break;
   }
+}
+
+bool map::OnGround(float x, float z, float margin) const {
+  if (std::none_of(InAreas.begin(), InAreas.end(), Valid)) return true;
+  bool in = false;
+  for (const Area& a : InAreas)
+    in = in || (Valid(a) && a[sx] + margin <= x && x <= a[ex] - margin && a[sy] + margin <= z && z <= a[ey] - margin);
+  for (const Area& a : OutAreas)
+    in = in && !(Valid(a) && a[sx] - margin < x && x < a[ex] + margin && a[sy] - margin < z && z < a[ey] + margin);
+  return in;
+}
+
+float map::DistanceOff(float x, float z) const {
+  if (OnGround(x, z, 0)) return 0;
+  float off = std::numeric_limits<float>::infinity();
+  bool anyIn = false;
+  for (const Area& a : InAreas) {
+    if (!Valid(a)) continue;
+    float dx = std::max({a[sx] - x, 0.0f, x - a[ex]}), dz = std::max({a[sy] - z, 0.0f, z - a[ey]});
+    off = std::min(off, std::sqrt(dx * dx + dz * dz));
+    anyIn = anyIn || (dx == 0 && dz == 0);
+  }
+  if (!anyIn) return off;
+  // On drivable ground but inside an obstacle: the way out of it.
+  float out = 0;
+  for (const Area& a : OutAreas)
+    if (Valid(a) && a[sx] < x && x < a[ex] && a[sy] < z && z < a[ey])
+      out = std::max(out, std::min({x - a[sx], a[ex] - x, z - a[sy], a[ey] - z}));
+  return out;
 }
 
 void map::Tick(float) {

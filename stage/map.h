@@ -27,6 +27,13 @@ class map : public Actor {
   void Tick(float dt) override;
 
   static bool InArea(const Area& area, const Actor* actor, bool inside);
+  // True when the point (x, z) is on the drivable ground: margin or more
+  // inside a drivable rectangle and outside every obstacle grown by margin.
+  // Without drivable ground every point is on it.
+  bool OnGround(float x, float z, float margin) const;
+  // How far the point is off the drivable ground: to the nearest drivable
+  // rectangle, or out of the obstacle it is in; 0 on the ground.
+  float DistanceOff(float x, float z) const;
   static Vector HitNormal(const Actor* actor);
   static void HitProc(Actor* actor);
 };

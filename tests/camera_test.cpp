@@ -3,7 +3,12 @@
 // menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
 #include "battle/myunit.h"
+#include "stage/map.h"
 #include "tests/shell_fixture.h"
 
 namespace {
@@ -101,3 +106,66 @@ TEST_F(CameraTest, MenusAndTheEnding) {
 }
 
 }  // namespace
+
+// The eye over the drivable ground of every baked arena while the player's
+// vehicle hugs its walls: along every edge of every drivable rectangle and
+// every obstacle, as close as the vehicle gets, facing eight ways. Where the plain formula
+// already puts the eye over the ground, the camera is exactly that formula.
+class CameraInArenaTest : public CameraTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CameraInArenaTest, EyeStaysOverTheGroundAlongEveryWall) {
+  namespace fs = std::filesystem;
+  for (const char* folder : {"Anim", "hud", "mesh", "tex"}) fs::create_directory_symlink(BakedDir() / folder, folder);
+  fs::create_directory("stage");
+  fs::copy_file(BakedDir() / "stage" / GetParam(), fs::path("stage") / GetParam());
+  ASSERT_TRUE(test_::myStage->LoadStage(GetParam()));
+  test_::myStage->ChangeStage();
+  Actor::M->Tick();
+  auto ground = Iterate<map>();
+  auto me = Iterate<myunit>();
+  ASSERT_TRUE(ground && me);
+  float r = me->CollisionRadius;
+  float worstPlain = 0, worst = 0;
+  int places = 0;
+  // The places along every wall: inside each drivable rectangle's edges
+  // and outside each obstacle's, as close as the vehicle's radius lets it.
+  std::vector<Area> walls;
+  for (const Area& a : ground->InAreas) walls.push_back({a[map::sx] + r, a[map::sy] + r, a[map::ex] - r, a[map::ey] - r});
+  for (const Area& a : ground->OutAreas) walls.push_back({a[map::sx] - r, a[map::sy] - r, a[map::ex] + r, a[map::ey] + r});
+  for (const Area& a : walls) {
+    for (int edge = 0; edge < 4; edge++) {
+      for (int step = 0; step <= 16; step++) {
+        float t = static_cast<float>(step) / 16;
+        float x = edge < 2 ? a[map::sx] + (a[map::ex] - a[map::sx]) * t : (edge == 2 ? a[map::sx] : a[map::ex]);
+        float z = edge >= 2 ? a[map::sy] + (a[map::ey] - a[map::sy]) * t : (edge == 0 ? a[map::sy] : a[map::ey]);
+        if (!ground->OnGround(x, z, r - 0.5f)) continue;  // not a place the vehicle can be
+        for (int heading = 0; heading < 8; heading++) {
+          me->Location = {x, me->Location.Y, z};
+          me->Rotation = {};
+          me->Rotation.Yaw = static_cast<float>(heading) * 8192;
+          test_::V = me->Rotation.toVect();
+          Vector plain = me->Location - test_::V * 256 + Vector{0, 128, 0};
+          test_::CamFunc();
+          float off = ground->DistanceOff(mother::CamPos.X, mother::CamPos.Z);
+          float plainOff = ground->DistanceOff(plain.X, plain.Z);
+          worst = std::max(worst, off);
+          worstPlain = std::max(worstPlain, plainOff);
+          places++;
+          if (plainOff == 0 && ground->OnGround(plain.X, plain.Z, 8))
+            ExpectNear(mother::CamPos, plain, "open ground: the formula as it is");
+          EXPECT_NEAR(mother::CamPos.Y, plain.Y, 1e-3) << "the eye keeps its height";
+        }
+      }
+    }
+  }
+  EXPECT_GT(places, 32);
+  EXPECT_EQ(worst, 0) << "the eye left the drivable ground";
+  std::printf("camera %s: %zu obstacles, %d places, the plain formula's eye up to %.1f outside, the camera's %.1f\n",
+              GetParam(), ground->OutAreas.size(), places, static_cast<double>(worstPlain), static_cast<double>(worst));
+}
+
+INSTANTIATE_TEST_SUITE_P(BakedStages, CameraInArenaTest,
+                         testing::Values("stage01.stg", "stage02.stg", "stage03.stg", "stage04.stg", "stage05.stg"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 7);
+                         });

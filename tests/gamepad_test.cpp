@@ -22,12 +22,14 @@ using platform::PadState;
 
 constexpr int kEscape = 27, kC = 99, kX = 120, kZ = 122;
 constexpr int kUp = 273, kDown = 274, kRight = 275, kLeft = 276;
-const std::vector<int> kPadKeys = {kEscape, kC, kX, kZ, kUp, kDown, kRight, kLeft};
+constexpr int kPauseKey = 19, kO = 111;
+const std::vector<int> kPadKeys = {kEscape, kPauseKey, kO, kC, kX, kZ, kUp, kDown, kRight, kLeft};
 
 // The keys a fold holds, in the order of kPadKeys, as a string of the held
 // keys' names, so a table row reads as what the player holds.
 std::string Held(const uint8_t* keys) {
-  static const std::pair<int, const char*> names[] = {{kEscape, "esc"}, {kC, "c"},     {kX, "x"},
+  static const std::pair<int, const char*> names[] = {{kEscape, "esc"}, {kPauseKey, "pause"}, {kO, "o"},
+                                                      {kC, "c"},     {kX, "x"},
                                                       {kZ, "z"},        {kUp, "up"},   {kDown, "down"},
                                                       {kRight, "right"}, {kLeft, "left"}};
   std::string out;
@@ -67,8 +69,9 @@ TEST(GamepadFold, PadPositionsHoldTheirKeys) {
       {"second face button", Pad(0, 0, 0, 1u << kPadButtonX), "x"},
       {"third face button", Pad(0, 0, 0, 1u << kPadButtonC), "c"},
       {"back", Pad(0, 0, 0, 1u << kPadButtonBack), "esc"},
-      {"start", Pad(0, 0, 0, 1u << kPadButtonStart), "esc"},
-      {"buttons without a key", Pad(0, 0, 0, (1u << 3) | (1u << 4) | (1u << 5) | (1u << 31)), ""},
+      {"start: Z on the menus, pause in a match", Pad(0, 0, 0, 1u << kPadButtonStart), "pause"},
+      {"fourth face button: options", Pad(0, 0, 0, 1u << kPadButtonY), "o"},
+      {"buttons without a key", Pad(0, 0, 0, (1u << 4) | (1u << 5) | (1u << 31)), ""},
       {"fire while driving", Pad(0, -32768, 0, 1u << kPadButtonZ), "z up"},
   };
   for (const Case& c : cases) {
@@ -143,7 +146,7 @@ TEST(GamepadHeadless, ScriptedPadLandsInTheFrameItNames) {
     p.BeginFrame();
     seen.push_back(Held(p.GetKeyState()));
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"", "up left", "right", "esc right", ""}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "up left", "right", "pause right", ""}));
 }
 
 TEST(GamepadScript, ParsesPadLines) {
@@ -230,11 +233,19 @@ TEST_F(GamepadRunnerTest, PadMovesTheTitleCursorAndChooses) {
   EXPECT_EQ(lines[19]["mode"].num, 1) << "still on the title before the button";
   EXPECT_EQ(lines[20]["mode"].num, 3) << "the network menu";
 
-  // Start on the title quits, as Escape does.
-  Keys("start.keys", {"5 pad button 7 down"});
-  run = Runner("--seed 1 --size 160x120 --frames 40 --keys start.keys");
+  // Start on the title chooses, as Z does (it no longer quits); Back quits.
+  Keys("start.keys", {"5 pad button 7 down", "6 pad button 7 up"});
+  run = Runner("--seed 1 --size 160x120 --frames 40 --keys start.keys --trace s.jsonl");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(Summary(run)["frames"].num, 40) << "Start must not end the game";
+  lines = Trace("s.jsonl");
+  ASSERT_EQ(lines.size(), 40u);
+  EXPECT_EQ(lines[4]["mode"].num, 1);
+  EXPECT_EQ(lines[5]["mode"].num, 2) << "Start chose START: the selection screen";
+  Keys("back.keys", {"5 pad button 6 down"});
+  run = Runner("--seed 1 --size 160x120 --frames 40 --keys back.keys");
   EXPECT_EQ(run.status, 1) << run.out;
-  EXPECT_EQ(Summary(run)["frames"].num, 6);
+  EXPECT_EQ(Summary(run)["frames"].num, 6) << "Back on the title quits, as Escape does";
 }
 
 TEST_F(GamepadRunnerTest, StickDrivesTheCarAndTheButtonFires) {

@@ -471,7 +471,8 @@ TEST_F(KeysTestNet, HostWaitingScreenShowsThisMachinesAddressesAndPort) {
   std::vector<std::string> local = net::LocalAddresses();
   for (size_t i = 0; i < local.size() && i < 3; i++)
     EXPECT_TRUE(Drawn(texts, local[i] + " : 43117")) << local[i];
-  EXPECT_EQ(texts.size(), 2 + std::min<size_t>(local.size(), 3)) << "the frame counter, Waiting... and the addresses";
+  EXPECT_EQ(texts.size(), 3 + std::min<size_t>(local.size(), 3))
+      << "the frame counter, the hint line, Waiting... and the addresses";
   // Leaving the waiting screen forgets them; a client never sees them.
   Tap(key::X);
   m->Cursor = 1;

@@ -134,7 +134,7 @@ TEST_F(Overlay, FrameRateFieldIsTenBytesInEveryMode) {
       Actor::M->Outcome = 1;  // a match whose banner is still up
       Actor::M->Fps = c.fps;
       Render();
-      auto text = TextAt(240, 220);
+      auto text = TextAt(216, 196);  // clear of the right edge
       ASSERT_TRUE(text);
       EXPECT_EQ(text->name, c.field);
       EXPECT_FLOAT_EQ(text->call.Spacing, 0.7f);
@@ -275,7 +275,7 @@ TEST_F(Overlay, SelectionShowsTheFrontVehiclesDataAndMeters) {
   EXPECT_EQ(heading->y, -208);
   ASSERT_TRUE(TextAt(-40, -180));
   EXPECT_EQ(TextAt(-40, -180)->name, "LAST");
-  EXPECT_EQ(TextAt(-40, -180)->call.Colour, (Color{0.25f, 0.25f, 1, 1}));
+  EXPECT_EQ(TextAt(-40, -180)->call.Colour, (Color{0.55f, 0.7f, 1, 1})) << "light on its dark panel";
   EXPECT_EQ(TextAt(-128, -22)->name, "Trap Weapon");
   EXPECT_EQ(TextAt(64, -22)->name, "Binder");
 
@@ -332,8 +332,8 @@ TEST_F(Overlay, SelectionDataHiddenWhileTheTurntableTurns) {
     EXPECT_TRUE(Picture("menu_vehsel.bmp"));
     EXPECT_EQ(Of(Kind::Fill).size(), 0u);
     EXPECT_EQ(Of(Kind::Rest).size(), 0u);
-    // Only the frame rate is written.
-    EXPECT_EQ(Of(Kind::Text).size(), 1u);
+    // Only the frame rate and the hint line are written.
+    EXPECT_EQ(Of(Kind::Text).size(), 2u);
   }
   m->Cursor = 0;
   m->SelectedVehicle = 0;
@@ -738,7 +738,7 @@ TEST_F(OverlayMatch, LifeBarPixelsAtFullAndZeroLife) {
 TEST_F(Overlay, CreditsFadeInAfterTenAndAHalfSeconds) {
   Actor::M->Mode = world::GAME_END;
   Render();
-  EXPECT_EQ(Of(Kind::Text).size(), 1u);  // no title yet: only the frame rate
+  EXPECT_EQ(Of(Kind::Text).size(), 2u);  // no title yet: only the frame rate and the hint line
   auto title = Spawn<EndString>(nullptr);
   struct Case {
     float age, alpha;

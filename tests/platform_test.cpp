@@ -168,10 +168,11 @@ std::vector<int> RunLoop(HeadlessPlatform& p, int key, int maxFrames = 100) {
 
 TEST(HeadlessFrames, ScriptedKeysLandInTheFrameTheyName) {
   HeadlessPlatform p;
-  // Listed out of order; a press and release in one frame leave it up.
+  // Listed out of order; a press and release in one frame (a tap between
+  // two frames) show the key held for that frame only.
   p.SetScript(Script("4 up a\n2 down a\n6 down a\n6 up a\n0 down left\n"));
   p.SetFrameLimit(8);
-  EXPECT_EQ(RunLoop(p, 97), (std::vector<int>{0, 0, 1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(RunLoop(p, 97), (std::vector<int>{0, 0, 1, 1, 0, 0, 1, 0}));
   EXPECT_EQ(p.GetKeyState()[276], 1);
 }
 
@@ -186,11 +187,18 @@ TEST(HeadlessFrames, EventsOfOneFrameApplyInScriptOrder) {
     for (int i = 0; i < 3; ++i) text += line + "down " + key + "\n" + line + "up " + key + "\n";
     if (f % 2 == 0) text += line + "down " + key + "\n";
   }
+  // A frame shows its own key held either way (it went down in that
+  // frame); the last word shows in the next frame.
   HeadlessPlatform p;
   p.SetScript(Script(text.c_str()));
-  for (int f = 0; f < 10; ++f) {
+  for (int f = 0; f <= 10; ++f) {
     p.BeginFrame();
-    EXPECT_EQ(p.GetKeyState()['a' + f], f % 2 == 0 ? 1 : 0) << f;
+    if (f < 10) {
+      EXPECT_EQ(p.GetKeyState()['a' + f], 1) << f;
+    }
+    if (f > 0) {
+      EXPECT_EQ(p.GetKeyState()['a' + f - 1], (f - 1) % 2 == 0 ? 1 : 0) << f - 1;
+    }
   }
 }
 

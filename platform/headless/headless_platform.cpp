@@ -129,6 +129,8 @@ void HeadlessPlatform::BeginFrame() {
   while (nextKeyEvent_ < keyEvents_.size() && keyEvents_[nextKeyEvent_].frame <= frame) {
     ApplyEvent(keyEvents_[nextKeyEvent_++]);
   }
+  FoldPad(pad_, keyboard_, keys_);
+  latch_.HoldInto(keys_);
   if (frameHook_) frameHook_(frame);
   ++framesStarted_;
 }
@@ -195,6 +197,7 @@ void HeadlessPlatform::ApplyEvent(const KeyEvent& event) {
 void HeadlessPlatform::SetKey(int code, bool down) {
   if (code < 0 || code >= kKeyCount) return;
   keyboard_[code] = down ? 1 : 0;
+  if (down) latch_.Press(code);
   FoldPad(pad_, keyboard_, keys_);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/gamepad.h"
 #include "platform/headless/key_script.h"
+#include "platform/key_latch.h"
 #include "platform/platform.h"
 
 struct osmesa_context;  // OSMesa's context, from <GL/osmesa.h>
@@ -38,7 +39,9 @@ class HeadlessPlatform : public Platform {
   void SetCaption(const char* title) override;
   bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) override;
   // Frame f (counting from 0): the clock steps (not before frame 0), due
-  // timers fire, frame f's scripted keys land, the frame hook runs.
+  // timers fire, frame f's scripted keys land (a key pressed since the last
+  // frame shows held for this one even if it is already up again, as in the
+  // window), the frame hook runs.
   void BeginFrame() override;
   bool FramesExhausted() const override;
   // Stops the timers; the GL context lives until the destructor.
@@ -102,6 +105,7 @@ class HeadlessPlatform : public Platform {
   uint8_t keyboard_[kKeyCount] = {};
   PadState pad_;
   uint8_t keys_[kKeyCount] = {};  // the keyboard with the pad folded in
+  KeyLatch latch_;                // keys pressed since the last frame began
   std::vector<KeyEvent> keyEvents_;  // keys and pad, sorted by frame
   size_t nextKeyEvent_ = 0;
   std::vector<int64_t> quitFrames_;  // sorted

@@ -1,7 +1,8 @@
 // SDL 1.2 behind the platform interface. Each call is passed straight
 // through; the only state kept is the GL attributes waiting for the next
-// video mode, the screen that mode produced, and the first joystick, whose
-// stick, d-pad and buttons the keyboard state reads as keys.
+// video mode, the screen that mode produced, the first joystick, whose
+// stick, d-pad and buttons the keyboard state reads as keys, and the keys
+// pressed since the last frame.
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL/SDL.h>
@@ -38,6 +39,7 @@ Screen* SdlPlatform::SetVideoMode(int width, int height, int bitsPerPixel, uint3
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes_.blue);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes_.depth);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, attributes_.doubleBuffer);
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, attributes_.swapControl);
   }
   SDL_Surface* surface = SDL_SetVideoMode(width, height, bitsPerPixel, flags);
   if (!surface) return nullptr;
@@ -50,6 +52,7 @@ Screen* SdlPlatform::SetVideoMode(int width, int height, int bitsPerPixel, uint3
 bool SdlPlatform::PollEvent(int* type) {
   SDL_Event event;
   if (!SDL_PollEvent(&event)) return false;
+  if (event.type == SDL_KEYDOWN) latch_.Press(static_cast<int>(event.key.keysym.sym));
   if (type) *type = event.type;
   return true;
 }
@@ -70,10 +73,10 @@ void SdlPlatform::ReadPad(PadState* pad) {
 
 const uint8_t* SdlPlatform::GetKeyState() {
   const uint8_t* keyboard = SDL_GetKeyState(nullptr);
-  if (!joystick_) return keyboard;
   PadState pad;
-  ReadPad(&pad);
+  if (joystick_) ReadPad(&pad);
   FoldPad(pad, keyboard, keys_);
+  latch_.HoldInto(keys_);  // a tap since the last frame shows as held for this one
   return keys_;
 }
 
@@ -85,6 +88,15 @@ void SdlPlatform::SetCaption(const char* title) { SDL_WM_SetCaption(title, nullp
 
 bool SdlPlatform::AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) {
   return SDL_AddTimer(intervalMs, callback, param) != nullptr;
+}
+
+void SdlPlatform::Delay(uint32_t ms) { SDL_Delay(ms); }
+
+bool SdlPlatform::ToggleFullScreen() {
+  SDL_Surface* surface = SDL_GetVideoSurface();
+  if (!surface || SDL_WM_ToggleFullScreen(surface) == 0) return false;
+  screen_.flags = surface->flags;
+  return true;
 }
 
 void SdlPlatform::Quit() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gamepad.h"
+#include "platform/key_latch.h"
 #include "platform/platform.h"
 
 struct _SDL_Joystick;  // SDL 1.2's joystick, from <SDL/SDL_joystick.h>
@@ -22,6 +23,8 @@ class SdlPlatform : public Platform {
   void SwapBuffers() override;
   void SetCaption(const char* title) override;
   bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) override;
+  void Delay(uint32_t ms) override;
+  bool ToggleFullScreen() override;
   void Quit() override;
 
  private:
@@ -32,6 +35,7 @@ class SdlPlatform : public Platform {
   Screen screen_;
   _SDL_Joystick* joystick_ = nullptr;  // the first joystick, when there was one at Init
   uint8_t keys_[kKeyCount] = {};       // the keyboard with the joystick folded in
+  KeyLatch latch_;                     // keys that went down since the last frame
 };
 
 }  // namespace platform

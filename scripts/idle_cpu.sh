@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# What the game costs idling on its title: starts the real game in a window
+# on a private Xvfb server (640 x 480, a scratch copy of build/game), lets it
+# settle, and prints the CPU time it used over SECONDS (from /proc, every
+# thread included) as cores busy. Usage: scripts/idle_cpu.sh [GAME [SECONDS]]
+# GAME defaults to build/wobble-racer, SECONDS to 20.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/lib/scratch.sh"
+game="$(realpath "${1:-$root/build/wobble-racer}")"
+seconds="${2:-20}"
+work="$(mktemp -d)"
+xlog="$work/xvfb.log"
+exec 9>"$work/display"
+Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp >"$xlog" 2>&1 &
+xvfb=$!
+pid=""
+trap '[ -n "$pid" ] && { kill -9 $pid; wait $pid; } 2>/dev/null; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+scratch_game_dir "$root/build" "$work/run"
+# A server that has only just opened can refuse the first client: a few tries.
+for attempt in 1 2 3; do
+  (cd "$work/run" && exec timeout -s KILL $((seconds + 30)) "$game" >"$work/out" 2>&1) &
+  pid=$!
+  sleep 3  # start-up and the first frames
+  # $pid is timeout; the game is its child.
+  game_pid="$(pgrep -P "$pid" || true)"
+  [ -n "$game_pid" ] && break
+  wait "$pid" 2>/dev/null || true
+  pid=""
+done
+[ -n "$game_pid" ] || { echo "the game is not running:"; cat "$work/out"; exit 1; }
+ticks="$(getconf CLK_TCK)"
+cpu() { awk '{print $14 + $15}' "/proc/$game_pid/stat"; }
+before="$(cpu)"
+sleep "$seconds"
+after="$(cpu)"
+awk -v a="$after" -v b="$before" -v t="$ticks" -v s="$seconds" -v g="$game" \
+  'BEGIN { printf "%s: %.2f s of CPU in %d s idle on the title = %.2f cores\n", g, (a - b) / t, s, (a - b) / t / s }'

@@ -1,0 +1,157 @@
+// The player's options: their round trip through WR.ini's section Options
+// (the Global section kept as it was, an old file without the section, bad
+// values), the options screen changing them and saving, and the pause key
+// that only single play obeys.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL_mixer.h>
+
+#include "core/files.h"
+#include "core/sound_volume.h"
+#include "shell/config.h"
+#include "shell/ini.h"
+#include "shell/options.h"
+#include "shell/options_screen.h"
+#include "shell/pause.h"
+#include "tests/shell_fixture.h"
+
+namespace {
+
+const std::string kOldFile =
+    "[Global]\r\nWidth=800\r\nHeight=600\r\nFullScreen=0\r\nAntiAlias=1\r\nReceivePort=9000\r\nSendPort=9001\r\n";
+
+class OptionsFile : public TempDirTest {
+ protected:
+  void TearDown() override {
+    options::Reset();
+    options::FileName() = "WR.ini";
+    TempDirTest::TearDown();
+  }
+  static std::string Read(const std::string& name) {
+    std::string text;
+    EXPECT_TRUE(files::ReadWhole(name, &text));
+    return text;
+  }
+};
+
+TEST_F(OptionsFile, AnOldFileGetsTheDefaultsAndKeepsItsGlobalValues) {
+  Put("WR.ini", kOldFile);
+  options::Set("FrameCap", "0");  // left from before: loading starts afresh
+  Ini ini("WR.ini");
+  options::Load(ini);
+  for (const options::Option& o : options::Table())
+    EXPECT_EQ(options::Text(o.Key), o.Values[static_cast<size_t>(o.Default)]) << o.Key;
+  EXPECT_EQ(options::Number("FrameCap"), 120);
+  EXPECT_EQ(options::Text("Difficulty"), "Normal");
+}
+
+TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
+  Put("WR.ini", kOldFile);
+  for (auto [key, value] : {std::pair{"SoundVolume", "3"}, {"MusicVolume", "10"}, {"FrameCap", "144"},
+                            {"Difficulty", "Hard"}, {"ShowFps", "0"}, {"FullScreen", "1"}})
+    ASSERT_TRUE(options::Set(key, value)) << key;
+  ASSERT_TRUE(options::Save("WR.ini"));
+  ASSERT_TRUE(options::Save("WR.ini")) << "saved twice: still one section";
+  std::string text = Read("WR.ini");
+  EXPECT_EQ(text,
+            "[Global]\r\nWidth=800\r\nHeight=600\r\nFullScreen=1\r\nAntiAlias=1\r\nReceivePort=9000\r\nSendPort=9001\r\n"
+            "[Options]\r\nSoundVolume=3\r\nMusicVolume=10\r\nFrameCap=144\r\nDifficulty=Hard\r\nShowFps=0\r\n");
+  options::Reset();
+  Ini ini("WR.ini");
+  config::Settings s = config::Read(ini, "WR.ini");
+  EXPECT_EQ(s.Width, 800);
+  EXPECT_EQ(s.FullScreen, 1);
+  EXPECT_EQ(s.SendPort, 9001u);
+  options::Load(ini);
+  EXPECT_EQ(options::Number("SoundVolume"), 3);
+  EXPECT_EQ(options::Number("MusicVolume"), 10);
+  EXPECT_EQ(options::Number("FrameCap"), 144);
+  EXPECT_EQ(options::Text("Difficulty"), "Hard");
+  EXPECT_EQ(options::Number("ShowFps"), 0);
+  EXPECT_EQ(options::Number("FullScreen"), 1);
+  EXPECT_FALSE(files::Exists("WR.ini.tmp")) << "written through the whole-file replace";
+}
+
+TEST_F(OptionsFile, ABadValueFallsBackToItsDefaultWithOneLine) {
+  struct Case {
+    const char* key;
+    const char* bad;
+  };
+  const Case cases[] = {{"SoundVolume", "11"}, {"MusicVolume", "-1"}, {"FrameCap", "75"},
+                        {"Difficulty", "normal"}, {"ShowFps", "yes"}, {"FrameCap", " 60"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.bad);
+    Put("WR.ini", kOldFile + "[Options]\r\nMusicVolume=4\r\n" + c.key + "=" + c.bad + "\r\n");
+    Ini ini("WR.ini");
+    testing::internal::CaptureStderr();
+    options::Load(ini);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(c.key), std::string::npos) << err;
+    const options::Option& o = options::Table()[static_cast<size_t>(options::Find(c.key))];
+    EXPECT_EQ(options::Text(c.key), o.Values[static_cast<size_t>(o.Default)]);
+    if (std::string(c.key) != "MusicVolume") {
+      EXPECT_EQ(options::Number("MusicVolume"), 4) << "the good ones stay";
+    }
+  }
+}
+
+class OptionsScreen : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    Put("WR.ini", kOldFile);
+    options::FileName() = "WR.ini";
+  }
+  void TearDown() override {
+    options::Reset();
+    options::Apply();
+    options::FileName() = "WR.ini";
+    play_pause::Clear();
+    ShellTest::TearDown();
+  }
+};
+
+TEST_F(OptionsScreen, VolumesAreHeardAtOnceAndSavedOnTheWayBack) {
+  constexpr int kO = 111;
+  Tap(kO);
+  ASSERT_EQ(Actor::M->Mode, world::GAME_OPTIONS);
+  Tap(key::Right);  // sound volume 5 -> 6
+  EXPECT_EQ(Mix_Volume(-1, -1), sound_volume::MixerVolume(6));
+  Tap(key::Down);
+  for (int i = 0; i < 12; i++) Tap(key::Left);  // music volume down to 0, and no further
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  EXPECT_EQ(options::Number("MusicVolume"), 0);
+  Tap(key::Escape);
+  EXPECT_EQ(Actor::M->Mode, world::GAME_TITLE) << "Escape goes back";
+  EXPECT_FALSE(Actor::M->bQuit) << "and does not quit";
+  std::string text;
+  ASSERT_TRUE(files::ReadWhole("WR.ini", &text));
+  EXPECT_NE(text.find("SoundVolume=6\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("MusicVolume=0\r\n"), std::string::npos) << text;
+}
+
+TEST_F(OptionsScreen, PauseKeyPausesSinglePlayOnly) {
+  constexpr int kP = 112;
+  Mother* m = Actor::M;
+  m->Mode = world::GAME_PLAY;
+  m->NetPlay = 0;
+  m->PlayMusic(test_::kSingleMusic);
+  ASSERT_TRUE(m->bPlayingMusic());
+  Tap(kP);
+  EXPECT_TRUE(play_pause::Paused());
+  EXPECT_TRUE(m->bHeld);
+  EXPECT_EQ(Mix_PausedMusic(), 1) << "the music holds";
+  Tap(kP);
+  EXPECT_FALSE(play_pause::Paused());
+  EXPECT_FALSE(m->bHeld);
+  EXPECT_EQ(Mix_PausedMusic(), 0);
+
+  m->NetPlay = 1;  // the other side keeps playing
+  Tap(kP);
+  EXPECT_FALSE(play_pause::Paused());
+  EXPECT_FALSE(m->bHeld);
+  m->NetPlay = 0;
+}
+
+}  // namespace
