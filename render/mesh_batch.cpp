@@ -61,7 +61,24 @@ Mat3 NormalScale(const Vector& s) {
   return Diagonal(s.Y * s.Z, s.X * s.Z, s.X * s.Y);
 }
 
-// One part of a batched mesh: every copy's corners in one array.
+// Drawn fast, every batched part of one render style, texture and facing
+// goes into one group, whatever mesh it belongs to, and each group is one
+// GL draw: the copies are posed in world space and carry their colour.
+enum class Facing { Both, Counter, Clockwise };  // which winding is drawn
+
+struct Group {
+  int Style = 0;
+  const rMaterial* Textured = nullptr;  // binds the texture; null for none
+  unsigned Texture = 0;
+  Facing Front = Facing::Both;
+  std::vector<float> Vertices, TexCoords, Colours;
+  std::vector<uint32_t> Indices;
+  // One colour for every corner, so no colour array is needed.
+  bool OneColour = true;
+};
+
+// One part of a batched mesh: the reference way, every copy's corners in
+// one array.
 struct PartBatch {
   const rMeshObj* Part = nullptr;
   const rMaterial* Material = nullptr;
@@ -73,7 +90,11 @@ struct PartBatch {
   Mat3 Own{};
   std::vector<const rMeshObj*> Chain;
   std::vector<float> Vertices, Normals, TexCoords, Colours;
-  std::vector<uint32_t> Indices;
+  // Drawn fast: the part's unique corners' texture coordinates as GL reads
+  // them this frame, and its groups by the copy's handedness (as drawn,
+  // mirrored, squashed flat).
+  std::vector<float> UniqueCoords;
+  size_t Groups[3] = {};
 };
 
 // The pending copies of one mesh in one render style.
@@ -83,36 +104,87 @@ struct Batch {
   size_t PartCount = 0;
   // How far from the mesh's origin a corner can be.
   float Reach = 0;
-  // A copy mirrored or squashed flat: its winding cannot say its front.
-  bool TwoSided = false;
   std::vector<PartBatch> Parts;  // grown, never shrunk, so buffers are reused
   std::vector<float> Alphas;
 };
 
 // Kept between frames so that batching does not allocate once warm: the
-// batches (the first Live pending), the pass's drawing order, the view
-// volume's six planes in world space (a, b, c, d: inside where
-// a x + b y + c z + d >= 0, each with the length of (a, b, c)).
+// batches and groups (the first g_live and g_groupsLive pending), the pass's
+// drawing order, the view volume's six planes in world space (a, b, c, d:
+// inside where a x + b y + c z + d >= 0, each with the length of (a, b, c)).
 std::vector<Batch> g_batches;
 size_t g_live = 0, g_last = 0;
-std::vector<std::pair<uint32_t, uint32_t>> g_order;
+std::vector<Group> g_groups;
+size_t g_groupsLive = 0;
+std::vector<uint32_t> g_order;
 float g_planes[6][5] = {};
+GLfloat g_ambient[4] = {};
 size_t g_draws = 0;
+// The last answer of Takes in this pass (meshes do not change within one).
+struct Answer {
+  const rMesh* Mesh = nullptr;
+  int Style = 0;
+  bool Takes = false;
+} g_answer;
+
+// The pending group of a style, texture and facing, made when missing.
+// Whether the mesh in the style can join a batch (see Takes).
+bool TakesNow(const rMesh* mesh, int style) {
+  if (!mesh || mesh->Objects.empty()) return false;
+  // Copies are drawn part by part rather than copy by copy, and drawn fast,
+  // apart from the other kinds around them in the list. That changes nothing
+  // in the picture only where the order of drawing does not count: the
+  // opaque and the additive styles (and, the reference way, one part).
+  bool orderFree = style == 0 || style == 1;
+  if (!orderFree && (mesh->Objects.size() > 1 || CurrentMeshDrawing() == MeshDrawing::Fast)) return false;
+  bool fast = CurrentMeshDrawing() == MeshDrawing::Fast;
+  for (const auto& [name, part] : mesh->Objects) {
+    auto material = mesh->Materials.find(part.MaterialName);
+    if (material == mesh->Materials.end()) return false;
+    if (fast && !MeshTablesReady(part, MeshTextured(material->second))) return false;
+  }
+  return true;
+}
+
+
+size_t GroupFor(int style, const rMaterial& m, Facing front) {
+  unsigned texture = MeshTextured(m) ? subs::TexNames[m.Texture->TexSlot] : 0;
+  for (size_t g = 0; g < g_groupsLive; g++) {
+    const Group& group = g_groups[g];
+    if (group.Style == style && group.Texture == texture && group.Front == front) return g;
+  }
+  if (g_groups.size() <= g_groupsLive) g_groups.resize(g_groupsLive + 1);
+  Group& group = g_groups[g_groupsLive];
+  group.Style = style;
+  group.Textured = texture ? &m : nullptr;
+  group.Texture = texture;
+  group.Front = front;
+  group.OneColour = true;
+  return g_groupsLive++;
+}
 
 void Clear() {
+  for (size_t g = 0; g < g_groupsLive; g++) {
+    Group& group = g_groups[g];
+    group.Vertices.clear();
+    group.TexCoords.clear();
+    group.Colours.clear();
+    group.Indices.clear();
+  }
+  g_groupsLive = 0;
   for (size_t b = 0; b < g_live; b++) {
     Batch& batch = g_batches[b];
     for (size_t p = 0; p < batch.PartCount; p++) {
       PartBatch& pb = batch.Parts[p];
       pb.Vertices.clear();
       pb.Normals.clear();
-      pb.Indices.clear();
     }
     batch.Mesh = nullptr;
     batch.PartCount = 0;
     batch.Alphas.clear();
   }
   g_live = g_last = 0;
+  g_answer = Answer{};
 }
 
 // The view volume of the current projection and camera matrices.
@@ -153,12 +225,14 @@ bool OutOfView(const Batch& batch, const Vector& location, const Vector& scale) 
 
 // Makes the next free batch that of the mesh in the style.
 Batch& Start(rMesh* mesh, int style) {
-  if (g_live == 0) ViewPlanes();
+  if (g_live == 0) {
+    ViewPlanes();
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, g_ambient);
+  }
   if (g_batches.size() <= g_live) g_batches.resize(g_live + 1);
   Batch& batch = g_batches[g_live++];
   batch.Mesh = mesh;
   batch.Style = style;
-  batch.TwoSided = false;
   batch.PartCount = mesh->Objects.size();
   batch.Reach = 0;
   if (batch.Parts.size() < batch.PartCount) batch.Parts.resize(batch.PartCount);
@@ -181,6 +255,18 @@ Batch& Start(rMesh* mesh, int style) {
       reach += n.Location.vsize();
     }
     batch.Reach = std::max(batch.Reach, reach);
+    if (CurrentMeshDrawing() == MeshDrawing::Fast) {
+      // One-sided where the part is closed and drawn opaque; a mirrored
+      // copy shows the other winding, one squashed flat both.
+      Facing out = part.ClockwiseOut ? Facing::Clockwise : Facing::Counter;
+      Facing in = part.ClockwiseOut ? Facing::Counter : Facing::Clockwise;
+      bool oneSided = part.Closed && style == 0;
+      pb.Groups[0] = GroupFor(style, *pb.Material, oneSided ? out : Facing::Both);
+      pb.Groups[1] = GroupFor(style, *pb.Material, oneSided ? in : Facing::Both);
+      pb.Groups[2] = GroupFor(style, *pb.Material, Facing::Both);
+      const float* coords = MeshTexCoords(part, part.UniqueTexCoords);
+      pb.UniqueCoords.assign(coords, coords + part.UniqueTexCoords.size());
+    }
   }
   return batch;
 }
@@ -246,86 +332,60 @@ void DrawLit(const Batch& batch, PartBatch& pb, bool oneAlpha, float lastAlpha) 
   }
 }
 
-// Draws one part's copies unlit from their unique corners, under the current
-// GL state (lighting and the normal array off); one-sided when the part is
-// closed and drawn opaque.
-void DrawUnlit(const Batch& batch, PartBatch& pb, const float ambient[4], bool& colourArray) {
-  const rMeshObj& part = *pb.Part;
-  size_t copies = batch.Alphas.size();
-  size_t unique = part.UniqueCorners.size();
-  if (pb.Indices.empty()) return;
-  const rMaterial& m = *pb.Material;
-  if (BindMeshTexture(m)) CopyCoords(pb, MeshTexCoords(part, part.UniqueTexCoords), unique, copies);
-
-  float first = batch.Alphas.front();
-  bool oneAlpha = std::all_of(batch.Alphas.begin(), batch.Alphas.end(), [&](float a) { return a == first; });
-  GLfloat rgba[4];
-  if (oneAlpha) {
-    UnlitColour(m, first, ambient, rgba);
-    glColor4fv(rgba);
-  } else {
-    pb.Colours.clear();
-    for (float a : batch.Alphas) {
-      UnlitColour(m, a, ambient, rgba);
-      for (size_t i = 0; i < unique; i++) pb.Colours.insert(pb.Colours.end(), rgba, rgba + 4);
-    }
-    glColorPointer(4, GL_FLOAT, 0, pb.Colours.data());
-  }
-  if (oneAlpha == colourArray) {
-    colourArray = !oneAlpha;
-    if (colourArray)
-      glEnableClientState(GL_COLOR_ARRAY);
-    else
-      glDisableClientState(GL_COLOR_ARRAY);
-  }
-
-  bool cull = part.Closed && batch.Style == 0 && !batch.TwoSided;
-  if (cull) {
-    glFrontFace(part.ClockwiseOut ? GL_CW : GL_CCW);
-    glEnable(GL_CULL_FACE);
-  }
-  glVertexPointer(3, GL_FLOAT, 0, pb.Vertices.data());
-  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(copies * unique - 1), static_cast<GLsizei>(pb.Indices.size()),
-                      GL_UNSIGNED_INT, pb.Indices.data());
-  g_draws++;
-  MeshCounters().Draws++;
-  MeshCounters().Corners += pb.Indices.size();
-  if (cull) {
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-  }
-}
-
-// The texture a part binds, 0 for none.
-unsigned TextureOf(const PartBatch& pb) {
-  return MeshTextured(*pb.Material) ? subs::TexNames[pb.Material->Texture->TexSlot] : 0;
-}
-
-// Every pending batch in one pass: opaque first, then the rest by texture
-// (untextured first), each in the order its mesh first came.
+// Every pending group in one pass, unlit: opaque first, then the rest by
+// texture (untextured first), each group in the order it came.
 void DrawPass() {
   g_order.clear();
-  for (uint32_t b = 0; b < g_live; b++)
-    for (uint32_t p = 0; p < g_batches[b].PartCount; p++) g_order.emplace_back(b, p);
-  auto key = [](const std::pair<uint32_t, uint32_t>& item) {
-    const Batch& batch = g_batches[item.first];
-    return std::pair<int, unsigned>{batch.Style == 0 ? 0 : 1, TextureOf(batch.Parts[item.second])};
-  };
+  for (uint32_t g = 0; g < g_groupsLive; g++)
+    if (!g_groups[g].Indices.empty()) g_order.push_back(g);
+  auto key = [](uint32_t g) { return std::pair<int, unsigned>{g_groups[g].Style == 0 ? 0 : 1, g_groups[g].Texture}; };
   // Insertion sort: stable, in place, and the list is short.
   for (size_t i = 1; i < g_order.size(); i++)
     for (size_t j = i; j > 0 && key(g_order[j]) < key(g_order[j - 1]); j--) std::swap(g_order[j], g_order[j - 1]);
 
   MeshLightingOff();
-  GLfloat ambient[4];
-  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  bool colourArray = false;
+  bool colourArray = false, culling = false;
   int style = -1;
-  for (const auto& [b, p] : g_order) {
-    Batch& batch = g_batches[b];
-    if (batch.Style != style) SetRenderStyle(style = batch.Style);
-    DrawUnlit(batch, batch.Parts[p], ambient, colourArray);
+  for (uint32_t g : g_order) {
+    Group& group = g_groups[g];
+    if (group.Style != style) SetRenderStyle(style = group.Style);
+    if (group.Textured) {
+      BindMeshTexture(*group.Textured);
+      glTexCoordPointer(2, GL_FLOAT, 0, group.TexCoords.data());
+    } else {
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+      glDisable(GL_TEXTURE_2D);
+    }
+    if (group.OneColour) glColor4fv(group.Colours.data());
+    if (group.OneColour == colourArray) {
+      colourArray = !group.OneColour;
+      if (colourArray)
+        glEnableClientState(GL_COLOR_ARRAY);
+      else
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    if (colourArray) glColorPointer(4, GL_FLOAT, 0, group.Colours.data());
+    bool cull = group.Front != Facing::Both;
+    if (cull != culling) {
+      culling = cull;
+      if (cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+    }
+    if (cull) glFrontFace(group.Front == Facing::Clockwise ? GL_CW : GL_CCW);
+    glVertexPointer(3, GL_FLOAT, 0, group.Vertices.data());
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(group.Vertices.size() / 3 - 1),
+                        static_cast<GLsizei>(group.Indices.size()), GL_UNSIGNED_INT, group.Indices.data());
+    g_draws++;
+    MeshCounters().Draws++;
+    MeshCounters().Corners += group.Indices.size();
   }
   if (colourArray) glDisableClientState(GL_COLOR_ARRAY);
+  if (culling) {
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+  }
 }
 
 }  // namespace
@@ -333,21 +393,11 @@ void DrawPass() {
 namespace mesh_batch {
 
 bool Takes(const rMesh* mesh, int style) {
-  if (!mesh || mesh->Objects.empty()) return false;
-  // Copies are drawn part by part rather than copy by copy, and drawn fast,
-  // apart from the other kinds around them in the list. That changes nothing
-  // in the picture only where the order of drawing does not count: the
-  // opaque and the additive styles (and, the reference way, one part).
-  bool orderFree = style == 0 || style == 1;
-  if (!orderFree && (mesh->Objects.size() > 1 || CurrentMeshDrawing() == MeshDrawing::Fast)) return false;
-  bool fast = CurrentMeshDrawing() == MeshDrawing::Fast;
-  for (const auto& [name, part] : mesh->Objects) {
-    auto material = mesh->Materials.find(part.MaterialName);
-    if (material == mesh->Materials.end()) return false;
-    if (fast && !MeshTablesReady(part, MeshTextured(material->second))) return false;
-  }
-  return true;
+  if (mesh && mesh == g_answer.Mesh && style == g_answer.Style) return g_answer.Takes;
+  g_answer = {mesh, style, TakesNow(mesh, style)};
+  return g_answer.Takes;
 }
+
 
 void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation, const Vector& scale,
          float alpha) {
@@ -356,7 +406,8 @@ void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation
   Batch& batch = Join(mesh, style);
   if (OutOfView(batch, location, scale)) return;
   bool reference = CurrentMeshDrawing() == MeshDrawing::Reference;
-  if (!(scale.X * scale.Y * scale.Z > 0)) batch.TwoSided = true;
+  float handedness = scale.X * scale.Y * scale.Z;
+  int side = handedness > 0 ? 0 : handedness < 0 ? 1 : 2;
   Mat3 turn = Mul(Mul(Turn(rotation.Pitch, 0), Turn(rotation.Yaw, 1)), Turn(rotation.Roll, 2));
   Mat3 scaled = Mul(turn, Diagonal(scale.X, scale.Y, scale.Z));
   Mat3 normalBase = Mul(turn, NormalScale(scale));
@@ -365,19 +416,26 @@ void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation
     Mat3 corners = Mul(scaled, pb.Own);
     Vector origin = location + Apply(scaled, pb.Offset);
     const rMeshObj& part = *pb.Part;
-    size_t at = pb.Vertices.size();
     if (!reference) {
+      Group& group = g_groups[pb.Groups[side]];
       size_t unique = part.UniqueCorners.size();
-      pb.Vertices.resize(at + unique * 3);
-      float* v = pb.Vertices.data() + at;
+      size_t at = group.Vertices.size();
+      group.Vertices.resize(at + unique * 3);
+      float* v = group.Vertices.data() + at;
       for (size_t i = 0; i < unique; i++, v += 3) {
         Vector c = origin + Apply(corners, part.UniqueCorners[i]);
         v[0] = c.X, v[1] = c.Y, v[2] = c.Z;
       }
+      if (group.Textured) group.TexCoords.insert(group.TexCoords.end(), pb.UniqueCoords.begin(), pb.UniqueCoords.end());
+      GLfloat rgba[4];
+      UnlitColour(*pb.Material, alpha, g_ambient, rgba);
+      if (!group.Colours.empty() && !std::equal(rgba, rgba + 4, group.Colours.begin())) group.OneColour = false;
+      for (size_t i = 0; i < unique; i++) group.Colours.insert(group.Colours.end(), rgba, rgba + 4);
       auto base = static_cast<uint32_t>(at / 3);
-      for (uint32_t i : part.Indices) pb.Indices.push_back(base + i);
+      for (uint32_t i : part.Indices) group.Indices.push_back(base + i);
       continue;
     }
+    size_t at = pb.Vertices.size();
     Mat3 normals = Mul(normalBase, pb.Own);
     pb.Vertices.resize(at + pb.Corners * 3);
     pb.Normals.resize(at + pb.Corners * 3);

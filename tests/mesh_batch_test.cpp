@@ -2,18 +2,23 @@
 // facing the camera, half and wholly out of view, around a vehicle and an
 // actor drawing on its own that must stay between the sparks drawn before
 // and after them, give the same picture drawn together as drawn one at a
-// time, in far fewer GL draws, and leave no GL state behind.
+// time, in far fewer GL draws, and leave no GL state behind. And the
+// heaviest scene of every stage, drawn the fast way (unlit, one-sided, the
+// batches in one pass), looks as the lit drawing shows it.
 #include <GL/gl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "battle/myunit.h"
+#include "bench/heavy_scene.h"
 #include "core/registry.h"
 #include "fx/explosion.h"
 #include "fx/fire.h"
 #include "fx/particle.h"
 #include "render/mesh_batch.h"
+#include "render/rMesh.h"
 #include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"
 
@@ -174,6 +179,56 @@ TEST_F(MeshBatchTest, AnActorDrawingOnItsOwnSplitsTheBatch) {
   }
   ASSERT_GT(lit, 100);
   EXPECT_LE(differ, 3);
+}
+
+// The frame a match's heaviest moment shows on a stage at 640 x 480: the
+// large shot has just exploded and the wreck is falling, drawn one way.
+struct HeavyFrame {
+  std::vector<uint8_t> Pixels;
+  size_t BatchDraws = 0;
+};
+
+HeavyFrame DrawHeavyFrame(int64_t stageNo, MeshDrawing way) {
+  SetMeshDrawing(way);
+  heavy_scene::Arena arena(BakedDir());
+  // Drawing changes nothing in the world, so the lead-in runs without it.
+  Actor::M->bDrawWorld = false;
+  heavy_scene::HeavyScene(arena, stageNo, 2 * heavy_scene::Director::kCycle + 6);
+  Actor::M->bDrawWorld = true;
+  arena.Frame();
+  mesh_batch::ResetDraws();
+  arena.Frame();
+  HeavyFrame frame;
+  frame.BatchDraws = mesh_batch::Draws();
+  const uint8_t* p = arena.Platform().Pixels();
+  frame.Pixels.assign(p, p + size_t{640} * 480 * 4);
+  SetMeshDrawing(MeshDrawing::Fast);
+  return frame;
+}
+
+TEST(MeshDrawingTest, HeaviestSceneOfEveryStageLooksAsTheLitDrawingShowsIt) {
+  for (int64_t stageNo = 1; stageNo <= 4; stageNo++) {
+    SCOPED_TRACE("stage " + std::to_string(stageNo));
+    HeavyFrame lit = DrawHeavyFrame(stageNo, MeshDrawing::Reference);
+    HeavyFrame fast = DrawHeavyFrame(stageNo, MeshDrawing::Fast);
+    size_t pixels = lit.Pixels.size() / 4, differ = 0, shown = 0;
+    int worst = 0;
+    for (size_t i = 0; i < lit.Pixels.size(); i += 4) {
+      int d = 0;
+      for (size_t c = 0; c < 3; c++) d = std::max(d, std::abs(int{lit.Pixels[i + c]} - int{fast.Pixels[i + c]}));
+      differ += d > 8;
+      shown += lit.Pixels[i] + lit.Pixels[i + 1] + lit.Pixels[i + 2] > 0;
+      worst = std::max(worst, d);
+    }
+    std::printf("stage %lld: %zu of %zu pixels (%.3f %%) differ by more than 8 levels, worst %d; batch draws %zu lit, %zu fast\n",
+                static_cast<long long>(stageNo), differ, pixels, 100.0 * static_cast<double>(differ) / static_cast<double>(pixels),
+                worst, lit.BatchDraws, fast.BatchDraws);
+    ASSERT_GT(shown, pixels / 2) << "the arena hardly shows";
+    EXPECT_LE(differ * 1000, pixels) << "more than 0.1 % of the pixels differ by more than 8 levels";
+    // The batches of a run are one pass: far fewer draws than run by run.
+    EXPECT_LE(fast.BatchDraws, 60u);
+    EXPECT_GT(lit.BatchDraws, 2 * fast.BatchDraws) << "the scene is not the heavy one";
+  }
 }
 
 }  // namespace
