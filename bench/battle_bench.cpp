@@ -3,7 +3,8 @@
 // mesh alone under the match camera, the heaviest scene a match makes (four
 // vehicles fighting, a wreck falling, a large shot exploding, a Binder
 // holding, the overlay drawn, with the GL draws its batched effects take)
-// and that scene's world step with the drawing switched off; and what a
+// and that scene's world step with the drawing switched off, the heaviest
+// scene and the bare arenas drawn both ways in turns (paired); and what a
 // particle costs in allocations, to make and per frame once it lives. The
 // frame benchmarks measure the process's CPU time, so Mesa's drawing threads
 // count, beside the wall-clock time.

@@ -1,5 +1,6 @@
 // Benchmark of a match-like frame drawn from the baked data: the first
-// arena's level mesh and four animated vehicles under the follow camera.
+// arena's level mesh and four animated vehicles under the follow camera,
+// alone with its costs, and paired (the two ways of drawing in turns).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
