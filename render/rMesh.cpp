@@ -1,13 +1,16 @@
 // Render meshes: building the drawable mesh from a mesh file (flat normals,
-// textures from the image cache) and drawing it with GL vertex arrays, as an
-// actor's mesh (its transform, then each part's parent chain, root first) or
-// as the level (parts at their offsets only, "#A" parts drawn additively).
+// textures from the image cache, and each part's tables for the unlit
+// drawing: unique corners, an index, whether it is closed) and drawing it
+// with GL vertex arrays, as an actor's mesh (its transform, then each part's
+// parent chain, root first) or as the level (parts at their offsets only,
+// "#A" parts drawn additively); unlit and indexed, or lit the reference way.
 #include "render/rMesh.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -116,23 +119,30 @@ size_t DrawnCorners(const rMeshObj& o, bool textured) {
 
 void BuildTables(rMeshObj& o, bool textured) {
   o.Drawn = DrawnCorners(o, textured);
-  using Key = std::tuple<float, float, float, float, float>;
+  // Keyed by the numbers' bits, so that a NaN from a broken file is a
+  // number like any other to the maps.
+  auto bits = [](float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  using Key = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
   std::map<Key, uint32_t> unique;
-  std::map<std::tuple<float, float, float>, uint32_t> places;
+  std::map<std::tuple<uint32_t, uint32_t, uint32_t>, uint32_t> places;
   std::vector<uint32_t> place(o.Drawn);
   o.Indices.reserve(o.Drawn);
   for (size_t i = 0; i < o.Drawn; i++) {
     const Vector& v = o.Vertices[i];
     float u = 0, t = 0;
     if (i * 2 + 1 < o.TexCoords.size()) u = o.TexCoords[i * 2], t = o.TexCoords[i * 2 + 1];
-    auto [at, added] = unique.try_emplace(Key{v.X, v.Y, v.Z, u, t}, static_cast<uint32_t>(o.UniqueCorners.size()));
+    auto [at, added] = unique.try_emplace(Key{bits(v.X), bits(v.Y), bits(v.Z), bits(u), bits(t)}, static_cast<uint32_t>(o.UniqueCorners.size()));
     if (added) {
       o.UniqueCorners.push_back(v);
       o.UniqueTexCoords.push_back(u);
       o.UniqueTexCoords.push_back(t);
     }
     o.Indices.push_back(at->second);
-    place[i] = places.try_emplace({v.X, v.Y, v.Z}, static_cast<uint32_t>(places.size())).first->second;
+    place[i] = places.try_emplace({bits(v.X), bits(v.Y), bits(v.Z)}, static_cast<uint32_t>(places.size())).first->second;
   }
   // Closed: every edge between two places is run once each way, by
   // triangles with area, and the enclosed volume is not zero.
