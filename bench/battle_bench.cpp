@@ -3,7 +3,8 @@
 // mesh alone under the match camera, the heaviest scene a match makes (four
 // vehicles fighting, a wreck falling, a large shot exploding, a Binder
 // holding, the overlay drawn, with the GL draws its batched effects take)
-// and that scene's world step with the drawing switched off; and what a
+// and that scene's world step with the drawing switched off, the heaviest
+// scene and the bare arenas drawn both ways in turns (paired); and what a
 // particle costs in allocations, to make and per frame once it lives. The
 // frame benchmarks measure the process's CPU time, so Mesa's drawing threads
 // count, beside the wall-clock time.
@@ -21,6 +22,8 @@
 #include "battle/shot.h"
 #include "battle/trap.h"
 #include "bench/alloc_count.h"
+#include "bench/frame_cost.h"
+#include "bench/heavy_scene.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -36,101 +39,10 @@
 
 namespace {
 
-// The game's world at 640 x 480 in the baked game directory, with the first
-// stage built as a match builds it and the follow camera behind the player.
-class Arena {
- public:
-  Arena() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(WR_GAME_DIR);
-    platform::Set(&platform_);
-    mother::Create();
-    subs::SetGLScreen(640, 480, 16, 0, false);
-    vector::Seed(1);
-    unit::BuildTable();
-    Mother* m = Actor::M;
-    m->TimeScale = 1;
-    auto lamp = Spawn<light>(nullptr);
-    lamp->SetLight({0, 256, 0}, {1, 1, 1, 1}, 240);
-    m->LevelActor = Spawn<Level>(nullptr);
-  }
-  ~Arena() {
-    mother::Release();
-    light::Lights = 0;
-    platform::Set(nullptr);
-    std::filesystem::current_path(old_);
-  }
-  // Builds a stage as a match does, with its computer drivers and the player
-  // in the fifth vehicle, and the match's overlay.
-  void Build(const std::string& stageFile = "stage01.stg") {
-    Mother* m = Actor::M;
-    m->SelectedVehicle = 4;
-    m->Mode = world::GAME_PLAY;
-    m->OnPostRender = test_::PostRender;
-    auto s = Spawn<stage>(nullptr);
-    s->LoadStage(stageFile);
-    s->ChangeStage();
-    auto me = Iterate<myunit>();
-    Vector heading = me->Rotation.toVect();
-    mother::CamPos = me->Location - heading * 256 + Vector{0, 128, 0};
-    mother::CamLook = mother::CamPos + heading * 512 - Vector{0, 64, 0};
-  }
-  void Frame() {
-    platform_.BeginFrame();
-    Actor::M->Tick();
-  }
-
- private:
-  platform::HeadlessPlatform platform_{16};
-  std::filesystem::path old_;
-};
-
-// Keeps the fight going in a steady cycle: the four fighters never die, the
-// player fires whenever it may, a Binder is laid under the first computer
-// driver whenever none is left, and every 50 frames (0.8 s) a large shot
-// explodes in front of the player while a wreck starts to fall beside it.
-class Director : public Actor {
- public:
-  static constexpr int kCycle = 50;
-  std::vector<std::shared_ptr<unit>> Fighters;
-  std::shared_ptr<shot2> Big;
-  int FrameNo = 0;
-
-  void Tick(float dt) override {
-    auto me = Iterate<myunit>();
-    for (const auto& f : Fighters) f->Life = f->Strength;
-    me->DeltaTime = dt;
-    me->Shot();
-    if (!Iterate<trap1>()) {
-      // Under the first computer driver of another team.
-      for (const auto& f : Fighters) {
-        if (f == me || f->Team == me->Team) continue;
-        Spawn<trap1>(me.get())->Location = f->Location;
-        break;
-      }
-    }
-    Vector ahead = me->Location + me->Rotation.toVect() * 400;
-    int phase = FrameNo++ % kCycle;
-    if (phase == 0) {
-      Big = Spawn<shot2>(me.get());
-      // A wreck already falling: it throws 68 particles a frame until it goes.
-      auto wreck = Spawn<enemyunit>(nullptr);
-      wreck->ChangeVehicle(0);
-      wreck->Team = 1;
-      wreck->Location = ahead + Vector{150, 200, 0};
-      wreck->Strength = 0;
-      wreck->bDying = true;
-      wreck->Physics = 2;
-      wreck->Velocity = {0, -1, 0};
-      wreck->RotationRate = {15360, 9000, 0};
-    } else if (phase == 2 && Big) {
-      Big->Location = ahead;
-      mother::Destroy(Big.get());
-      Big.reset();
-    }
-  }
-};
+using heavy_scene::Arena;
+using heavy_scene::Director;
+using heavy_scene::HeavyScene;
+using heavy_scene::StageFile;
 
 // The frame benchmarks report the world's actors and the time per live actor.
 void Report(benchmark::State& state, uint64_t actorSum) {
@@ -142,7 +54,7 @@ void Report(benchmark::State& state, uint64_t actorSum) {
 
 // Clear and swap, nothing else: the world manager's frame with no actors.
 void BM_EmptyFrame(benchmark::State& state) {
-  Arena arena;
+  Arena arena(WR_GAME_DIR);
   Actor::M->LevelActor.reset();
   for (const auto& a : IterateAll<Actor>()) mother::Destroy(a.get());
   arena.Frame();
@@ -151,13 +63,10 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1);
 
-// The stage files by number: 1-4 single play, 5 the network arena.
-std::string StageFile(int64_t n) { return "stage0" + std::to_string(n) + ".stg"; }
-
 // Each arena's level mesh alone under the match camera (the lamp, the map
 // and the stage actors stay; they draw nothing).
 void BM_BareArenaFrame(benchmark::State& state) {
-  Arena arena;
+  Arena arena(WR_GAME_DIR);
   arena.Build(StageFile(state.range(0)));
   Actor::M->OnPostRender = nullptr;
   KillAll<unit>();
@@ -167,25 +76,16 @@ void BM_BareArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareArenaFrame)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1);
 
-// The heaviest scene, in its steady cycle, on a single-play stage.
-void HeavyScene(Arena& arena, int64_t stageNo) {
-  auto director = Spawn<Director>(nullptr);
-  arena.Build(StageFile(stageNo));
-  Actor::M->bStarted = 1;
-  director->Fighters = IterateAll<unit>();
-  for (int i = 0; i < 4 * Director::kCycle; i++) arena.Frame();
-}
-
 void BM_BattleFrame(benchmark::State& state) {
-  Arena arena;
+  Arena arena(WR_GAME_DIR);
   HeavyScene(arena, state.range(0));
   double peak = 0;
   uint64_t actors = 0, allocs = 0, held = 0;
-  mesh_batch::ResetDraws();
+  frame_cost::Sum cost;
   for (auto _ : state) {
     uint64_t before = alloc_count::Total();
     auto start = std::chrono::steady_clock::now();
-    arena.Frame();
+    frame_cost::Measure(arena.Platform(), [&] { arena.Frame(); }, cost);
     peak = std::max(peak, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     allocs += alloc_count::Total() - before;
     actors += Actor::M->Actors.size();
@@ -197,14 +97,34 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["peak_ms"] = peak;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
   state.counters["binder_holding"] = static_cast<double>(held) / frames;
-  state.counters["batch_draws"] = static_cast<double>(mesh_batch::Draws()) / frames;
+  frame_cost::Report(state, cost, "", false);
 }
 BENCHMARK(BM_BattleFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
+
+// The heaviest scene drawn the reference way and the fast way in turns,
+// frame by frame in one world: the before and after of the same frames.
+void BM_BattleFramePaired(benchmark::State& state) {
+  Arena arena(WR_GAME_DIR);
+  HeavyScene(arena, state.range(0));
+  frame_cost::PairedFrames(state, arena.Platform(), [&] { arena.Frame(); });
+}
+BENCHMARK(BM_BattleFramePaired)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MinTime(4);
+
+// The bare arena the same way.
+void BM_BareArenaFramePaired(benchmark::State& state) {
+  Arena arena(WR_GAME_DIR);
+  arena.Build(StageFile(state.range(0)));
+  Actor::M->OnPostRender = nullptr;
+  KillAll<unit>();
+  arena.Frame();
+  frame_cost::PairedFrames(state, arena.Platform(), [&] { arena.Frame(); });
+}
+BENCHMARK(BM_BareArenaFramePaired)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The same scene's world step: every tick, touch and removal, with the
 // drawing and the overlay switched off.
 void BM_BattleStep(benchmark::State& state) {
-  Arena arena;
+  Arena arena(WR_GAME_DIR);
   // Drawing changes nothing in the world, so the lead-in runs without it too.
   Actor::M->bDrawWorld = false;
   HeavyScene(arena, state.range(0));
@@ -222,7 +142,7 @@ BENCHMARK(BM_BattleStep)->DenseRange(1, 4)->Unit(benchmark::kMicrosecond)->Measu
 // the actor itself.
 template <class T>
 void BM_ParticleSpawn(benchmark::State& state) {
-  Arena arena;
+  Arena arena(WR_GAME_DIR);
   Spawn<T>(nullptr);
   arena.Frame();
   uint64_t allocs = 0;
@@ -256,7 +176,7 @@ BENCHMARK_TEMPLATE(BM_ParticleSpawn, fireeffect_B)->Unit(benchmark::kMicrosecond
 // A frame of 1000 living particles of every kind, kept alive: what their
 // ticks and draws allocate.
 void BM_LiveParticlesFrame(benchmark::State& state) {
-  Arena arena;
+  Arena arena(WR_GAME_DIR);
   auto car = Spawn<myunit>(nullptr);
   for (int i = 0; i < 200; i++) {
     Spawn<Spark>(nullptr);

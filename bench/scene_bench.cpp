@@ -1,10 +1,12 @@
 // Benchmark of a match-like frame drawn from the baked data: the first
-// arena's level mesh and four animated vehicles under the follow camera.
+// arena's level mesh and four animated vehicles under the follow camera,
+// alone with its costs, and paired (the two ways of drawing in turns).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/frame_cost.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -22,7 +24,9 @@ class Driving : public Actor {
   }
 };
 
-void BM_MatchFrame(benchmark::State& state) {
+// Runs the benchmark's frames over the match-like scene: each measured alone
+// with its costs, or paired, the two ways of drawing taking turns.
+void MatchScene(benchmark::State& state, bool paired) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(WR_GAME_DIR);
@@ -51,15 +55,26 @@ void BM_MatchFrame(benchmark::State& state) {
   }
   mother::CamPos = {0, 128, -100};
   mother::CamLook = {0, 64, 400};
-  for (auto _ : state) {
+  auto frame = [&] {
     headless.BeginFrame();
     m->Tick();
+  };
+  if (paired) {
+    frame_cost::PairedFrames(state, headless, frame);
+  } else {
+    frame_cost::Sum cost;
+    for (auto _ : state) frame_cost::Measure(headless, frame, cost);
+    frame_cost::Report(state, cost, "", false);
   }
   mother::Release();
   light::Lights = 0;
   platform::Set(nullptr);
   std::filesystem::current_path(old);
 }
+void BM_MatchFrame(benchmark::State& state) { MatchScene(state, false); }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond);
+
+void BM_MatchFramePaired(benchmark::State& state) { MatchScene(state, true); }
+BENCHMARK(BM_MatchFramePaired)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace

@@ -163,20 +163,7 @@ void Actor::DepthAndBlend(bool depthTest, unsigned source, unsigned destination)
   glBlendFunc(source, destination);
 }
 
-void Actor::ApplyRenderStyle() const {
-  switch (RenderStyle) {
-    case 0: DepthAndBlend(true, GL_ONE, GL_ZERO); break;
-    case 1: DepthAndBlend(false, GL_SRC_ALPHA, GL_ONE); break;
-    case 2: DepthAndBlend(false, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO); break;
-    case 3: DepthAndBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-    case 4:
-      DepthAndBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glAlphaFunc(GL_GREATER, 0);
-      glEnable(GL_ALPHA_TEST);
-      break;
-    default: break;
-  }
-}
+void Actor::ApplyRenderStyle() const { SetRenderStyle(RenderStyle); }
 
 void Actor::Draw() {
   if (bNoMesh || bHidden || !LoadedMesh || !M->bDrawWorld) return;
@@ -193,11 +180,7 @@ void Actor::Draw() {
   }
   // An animated mesh is posed for each actor, so it is drawn alone.
   if (bBatchDraw && !bHasAnim && mesh_batch::Takes(LoadedMesh, RenderStyle)) {
-    if (!mesh_batch::Continues(LoadedMesh, RenderStyle)) {
-      mesh_batch::Start(LoadedMesh, RenderStyle);
-      ApplyRenderStyle();
-    }
-    mesh_batch::Add(Location, facing, DrawScale, Alpha);
+    mesh_batch::Add(LoadedMesh, RenderStyle, Location, facing, DrawScale, Alpha);
     return;
   }
   mesh_batch::Flush();

@@ -1,18 +1,23 @@
-// Mesh batches: each copy's corners and normals are posed on the CPU with
-// the transform DrawMesh gives GL (location, pitch, yaw, roll, scale, then
-// the part's own offset and roll, yaw, pitch), so the batch draws under the
-// camera's matrix alone. Normals take the inverse transpose of that
-// transform, as GL's own would; GL normalises them. Copies of one alpha share
-// the material; copies that fade differently carry their diffuse colour per
-// corner through GL's colour material, which lights them as the material would.
+// Mesh batches: each copy's corners are posed on the CPU with the transform
+// DrawMesh gives GL (location, pitch, yaw, roll, scale, then the part's own
+// offset and roll, yaw, pitch), so the batch draws under the camera's matrix
+// alone. Drawn fast, only a part's unique corners are posed and an index
+// array joins them; the colour is the material's unlit colour, per corner
+// only when the copies fade differently. Drawn the reference way, every
+// corner is posed with its normal (the inverse transpose of that transform,
+// as GL's own would; GL normalises them), lit through the material, copies
+// that fade differently carrying their diffuse colour per corner through
+// GL's colour material.
 #include "render/mesh_batch.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
+#include "render/image.h"
 #include "render/rMesh.h"
 
 namespace {
@@ -56,89 +61,130 @@ Mat3 NormalScale(const Vector& s) {
   return Diagonal(s.Y * s.Z, s.X * s.Z, s.X * s.Y);
 }
 
-// One part of the batched mesh: every copy's corners in one array.
+// Drawn fast, every batched part of one render style, texture and facing
+// goes into one group, whatever mesh it belongs to, and each group is one
+// GL draw: the copies are posed in world space and carry their colour.
+enum class Facing { Both, Counter, Clockwise };  // which winding is drawn
+
+struct Group {
+  int Style = 0;
+  const rMaterial* Textured = nullptr;  // binds the texture; null for none
+  unsigned Texture = 0;
+  Facing Front = Facing::Both;
+  std::vector<float> Vertices, TexCoords, Colours;
+  std::vector<uint32_t> Indices;
+  // One colour for every corner, so no colour array is needed.
+  bool OneColour = true;
+};
+
+// One part of a batched mesh: the reference way, every copy's corners in
+// one array.
 struct PartBatch {
   const rMeshObj* Part = nullptr;
   const rMaterial* Material = nullptr;
-  size_t Corners = 0;  // drawn per copy
+  size_t Corners = 0;  // drawn per copy the reference way
   // The part's pose through its chain of parents, as DrawMesh poses it and
   // the same for every copy (animated meshes are posed per actor and never
-  // batched): its offset and turn in the mesh, and how far from the mesh's
-  // origin a corner can be.
+  // batched): its offset and turn in the mesh.
   Vector Offset;
   Mat3 Own{};
-  float Reach = 0;
   std::vector<const rMeshObj*> Chain;
   std::vector<float> Vertices, Normals, TexCoords, Colours;
+  // Drawn fast: the part's unique corners' texture coordinates as GL reads
+  // them this frame, and its groups by the copy's handedness (as drawn,
+  // mirrored, squashed flat).
+  std::vector<float> UniqueCoords;
+  size_t Groups[3] = {};
 };
 
+// The pending copies of one mesh in one render style.
 struct Batch {
   rMesh* Mesh = nullptr;
   int Style = 0;
   size_t PartCount = 0;
+  // How far from the mesh's origin a corner can be.
+  float Reach = 0;
   std::vector<PartBatch> Parts;  // grown, never shrunk, so buffers are reused
   std::vector<float> Alphas;
-  // The view volume's six planes in world space (a, b, c, d: inside where
-  // a x + b y + c z + d >= 0), each with the length of (a, b, c).
-  float Planes[6][5] = {};
-  size_t Draws = 0;
 };
 
-// Kept between frames so that batching does not allocate once warm.
-Batch g_batch;
+// Kept between frames so that batching does not allocate once warm: the
+// batches and groups (the first g_live and g_groupsLive pending), the pass's
+// drawing order, the view volume's six planes in world space (a, b, c, d:
+// inside where a x + b y + c z + d >= 0, each with the length of (a, b, c)).
+std::vector<Batch> g_batches;
+size_t g_live = 0, g_last = 0;
+std::vector<Group> g_groups;
+size_t g_groupsLive = 0;
+std::vector<uint32_t> g_order;
+float g_planes[6][5] = {};
+GLfloat g_ambient[4] = {};
+size_t g_draws = 0;
+// The last answer of Takes in this pass (meshes do not change within one).
+struct Answer {
+  const rMesh* Mesh = nullptr;
+  int Style = 0;
+  bool Takes = false;
+} g_answer;
 
-void Clear() {
-  g_batch.Mesh = nullptr;
-  for (size_t p = 0; p < g_batch.PartCount; p++) {
-    g_batch.Parts[p].Vertices.clear();
-    g_batch.Parts[p].Normals.clear();
+// The pending group of a style, texture and facing, made when missing.
+// Whether the mesh in the style can join a batch (see Takes).
+bool TakesNow(const rMesh* mesh, int style) {
+  if (!mesh || mesh->Objects.empty()) return false;
+  // Copies are drawn part by part rather than copy by copy, and drawn fast,
+  // apart from the other kinds around them in the list. That changes nothing
+  // in the picture only where the order of drawing does not count: the
+  // opaque and the additive styles (and, the reference way, one part).
+  bool orderFree = style == 0 || style == 1;
+  if (!orderFree && (mesh->Objects.size() > 1 || CurrentMeshDrawing() == MeshDrawing::Fast)) return false;
+  bool fast = CurrentMeshDrawing() == MeshDrawing::Fast;
+  for (const auto& [name, part] : mesh->Objects) {
+    auto material = mesh->Materials.find(part.MaterialName);
+    if (material == mesh->Materials.end()) return false;
+    if (fast && !MeshTablesReady(part, MeshTextured(material->second))) return false;
   }
-  g_batch.PartCount = 0;
-  g_batch.Alphas.clear();
+  return true;
 }
 
-// Draws one part's copies under the current GL state.
-void DrawPart(PartBatch& pb, bool oneAlpha, float lastAlpha) {
-  size_t copies = g_batch.Alphas.size();
-  size_t corners = pb.Corners;
-  if (corners == 0) return;
-  const rMaterial& m = *pb.Material;
-  if (BindMeshTexture(m)) {
-    const float* coords = MeshTexCoords(*pb.Part);
-    pb.TexCoords.clear();
-    for (size_t c = 0; c < copies; c++) pb.TexCoords.insert(pb.TexCoords.end(), coords, coords + corners * 2);
-    glTexCoordPointer(2, GL_FLOAT, 0, pb.TexCoords.data());
-  }
 
-  GLfloat colour[4] = {1, 1, 1, 1};
-  if (oneAlpha) {
-    SetMeshMaterial(m, lastAlpha);
-  } else {
-    SetMeshMaterial(m, 1);
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    pb.Colours.clear();
-    for (float a : g_batch.Alphas) {
-      const float rgba[4] = {m.Diffuse[0], m.Diffuse[1], m.Diffuse[2], m.Diffuse[3] * a};
-      for (size_t i = 0; i < corners; i++) pb.Colours.insert(pb.Colours.end(), rgba, rgba + 4);
+size_t GroupFor(int style, const rMaterial& m, Facing front) {
+  unsigned texture = MeshTextured(m) ? subs::TexNames[m.Texture->TexSlot] : 0;
+  for (size_t g = 0; g < g_groupsLive; g++) {
+    const Group& group = g_groups[g];
+    if (group.Style == style && group.Texture == texture && group.Front == front) return g;
+  }
+  if (g_groups.size() <= g_groupsLive) g_groups.resize(g_groupsLive + 1);
+  Group& group = g_groups[g_groupsLive];
+  group.Style = style;
+  group.Textured = texture ? &m : nullptr;
+  group.Texture = texture;
+  group.Front = front;
+  group.OneColour = true;
+  return g_groupsLive++;
+}
+
+void Clear() {
+  for (size_t g = 0; g < g_groupsLive; g++) {
+    Group& group = g_groups[g];
+    group.Vertices.clear();
+    group.TexCoords.clear();
+    group.Colours.clear();
+    group.Indices.clear();
+  }
+  g_groupsLive = 0;
+  for (size_t b = 0; b < g_live; b++) {
+    Batch& batch = g_batches[b];
+    for (size_t p = 0; p < batch.PartCount; p++) {
+      PartBatch& pb = batch.Parts[p];
+      pb.Vertices.clear();
+      pb.Normals.clear();
     }
-    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glColorPointer(4, GL_FLOAT, 0, pb.Colours.data());
+    batch.Mesh = nullptr;
+    batch.PartCount = 0;
+    batch.Alphas.clear();
   }
-
-  glNormalPointer(GL_FLOAT, 0, pb.Normals.data());
-  glVertexPointer(3, GL_FLOAT, 0, pb.Vertices.data());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(copies * corners));
-  g_batch.Draws++;
-
-  if (!oneAlpha) {
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_COLOR_MATERIAL);
-    glColor4fv(colour);
-    // The material is left as the last copy's own draw would leave it.
-    SetMeshMaterial(m, lastAlpha);
-  }
+  g_live = g_last = 0;
+  g_answer = Answer{};
 }
 
 // The view volume of the current projection and camera matrices.
@@ -157,7 +203,7 @@ void ViewPlanes() {
   for (int p = 0; p < 6; p++) {
     int row = p / 2;
     float sign = p % 2 == 0 ? 1.0f : -1.0f;
-    float* plane = g_batch.Planes[p];
+    float* plane = g_planes[p];
     for (int col = 0; col < 4; col++) plane[col] = c[col * 4 + 3] + sign * c[col * 4 + row];
     plane[4] = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
   }
@@ -166,46 +212,33 @@ void ViewPlanes() {
 // Whether a copy lies wholly outside the view, so that none of its corners
 // could reach the screen: the sphere round its location holding every
 // corner is behind one of the planes. A NaN anywhere keeps the copy.
-bool OutOfView(const Vector& location, const Vector& scale) {
-  float reach = 0;
-  for (size_t p = 0; p < g_batch.PartCount; p++) reach = std::max(reach, g_batch.Parts[p].Reach);
+bool OutOfView(const Batch& batch, const Vector& location, const Vector& scale) {
   float grow = std::max({std::fabs(scale.X), std::fabs(scale.Y), std::fabs(scale.Z)});
   // A margin for rounding: a copy at the very edge is drawn.
-  float radius = reach * grow * 1.01f + 1;
-  for (const auto& plane : g_batch.Planes) {
+  float radius = batch.Reach * grow * 1.01f + 1;
+  for (const auto& plane : g_planes) {
     float distance = plane[0] * location.X + plane[1] * location.Y + plane[2] * location.Z + plane[3];
     if (distance < -radius * plane[4]) return true;
   }
   return false;
 }
 
-}  // namespace
-
-namespace mesh_batch {
-
-bool Takes(const rMesh* mesh, int style) {
-  if (!mesh || mesh->Objects.empty()) return false;
-  // Copies are drawn part by part rather than copy by copy. That changes
-  // nothing in the picture only where the order of drawing does not count:
-  // one part, or the opaque and the additive styles.
-  if (mesh->Objects.size() > 1 && style != 0 && style != 1) return false;
-  for (const auto& [name, part] : mesh->Objects)
-    if (mesh->Materials.count(part.MaterialName) == 0) return false;
-  return true;
-}
-
-bool Continues(const rMesh* mesh, int style) { return g_batch.Mesh && g_batch.Mesh == mesh && g_batch.Style == style; }
-
-void Start(rMesh* mesh, int style) {
-  Flush();
-  if (!Takes(mesh, style)) return;
-  g_batch.Mesh = mesh;
-  g_batch.Style = style;
-  g_batch.PartCount = mesh->Objects.size();
-  if (g_batch.Parts.size() < g_batch.PartCount) g_batch.Parts.resize(g_batch.PartCount);
+// Makes the next free batch that of the mesh in the style.
+Batch& Start(rMesh* mesh, int style) {
+  if (g_live == 0) {
+    ViewPlanes();
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, g_ambient);
+  }
+  if (g_batches.size() <= g_live) g_batches.resize(g_live + 1);
+  Batch& batch = g_batches[g_live++];
+  batch.Mesh = mesh;
+  batch.Style = style;
+  batch.PartCount = mesh->Objects.size();
+  batch.Reach = 0;
+  if (batch.Parts.size() < batch.PartCount) batch.Parts.resize(batch.PartCount);
   size_t p = 0;
   for (const auto& [name, part] : mesh->Objects) {
-    PartBatch& pb = g_batch.Parts[p++];
+    PartBatch& pb = batch.Parts[p++];
     pb.Part = &part;
     pb.Material = &mesh->Materials.find(part.MaterialName)->second;
     pb.Corners = std::min(part.Vertices.size(), part.Normals.size());
@@ -214,31 +247,196 @@ void Start(rMesh* mesh, int style) {
     PartChain(*mesh, part, pb.Chain);
     pb.Own = Diagonal(1, 1, 1);
     pb.Offset = {};
-    pb.Reach = part.Reach;
+    float reach = part.Reach;
     for (auto node = pb.Chain.rbegin(); node != pb.Chain.rend(); ++node) {
       const rMeshObj& n = **node;
       pb.Offset += Apply(pb.Own, n.Location);
       pb.Own = Mul(pb.Own, Mul(Mul(Turn(n.Rotation.Roll, 2), Turn(n.Rotation.Yaw, 1)), Turn(n.Rotation.Pitch, 0)));
-      pb.Reach += n.Location.vsize();
+      reach += n.Location.vsize();
+    }
+    batch.Reach = std::max(batch.Reach, reach);
+    if (CurrentMeshDrawing() == MeshDrawing::Fast) {
+      // One-sided where the part is closed and drawn opaque; a mirrored
+      // copy shows the other winding, one squashed flat both.
+      Facing out = part.ClockwiseOut ? Facing::Clockwise : Facing::Counter;
+      Facing in = part.ClockwiseOut ? Facing::Counter : Facing::Clockwise;
+      bool oneSided = part.Closed && style == 0;
+      pb.Groups[0] = GroupFor(style, *pb.Material, oneSided ? out : Facing::Both);
+      pb.Groups[1] = GroupFor(style, *pb.Material, oneSided ? in : Facing::Both);
+      pb.Groups[2] = GroupFor(style, *pb.Material, Facing::Both);
+      const float* coords = MeshTexCoords(part, part.UniqueTexCoords);
+      pb.UniqueCoords.assign(coords, coords + part.UniqueTexCoords.size());
     }
   }
-  ViewPlanes();
+  return batch;
 }
 
-void Add(const Vector& location, const Rotator& rotation, const Vector& scale, float alpha) {
+// The pending batch a copy of the mesh in the style joins.
+Batch& Join(rMesh* mesh, int style) {
+  if (CurrentMeshDrawing() == MeshDrawing::Reference) {
+    if (g_live == 1 && g_batches[0].Mesh == mesh && g_batches[0].Style == style) return g_batches[0];
+    mesh_batch::Flush();
+    return Start(mesh, style);
+  }
+  if (g_last < g_live && g_batches[g_last].Mesh == mesh && g_batches[g_last].Style == style) return g_batches[g_last];
+  for (g_last = 0; g_last < g_live; g_last++)
+    if (g_batches[g_last].Mesh == mesh && g_batches[g_last].Style == style) return g_batches[g_last];
+  return Start(mesh, style);
+}
+
+// Replicates a part's coordinates once per copy.
+void CopyCoords(PartBatch& pb, const float* coords, size_t perCopy, size_t copies) {
+  pb.TexCoords.clear();
+  for (size_t c = 0; c < copies; c++) pb.TexCoords.insert(pb.TexCoords.end(), coords, coords + perCopy * 2);
+  glTexCoordPointer(2, GL_FLOAT, 0, pb.TexCoords.data());
+}
+
+// Draws one part's copies lit, under the current GL state.
+void DrawLit(const Batch& batch, PartBatch& pb, bool oneAlpha, float lastAlpha) {
+  size_t copies = batch.Alphas.size();
+  size_t corners = pb.Corners;
+  if (corners == 0) return;
+  const rMaterial& m = *pb.Material;
+  if (BindMeshTexture(m)) CopyCoords(pb, MeshTexCoords(*pb.Part, pb.Part->TexCoords), corners, copies);
+
+  GLfloat colour[4] = {1, 1, 1, 1};
+  if (oneAlpha) {
+    SetMeshMaterial(m, lastAlpha);
+  } else {
+    SetMeshMaterial(m, 1);
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    pb.Colours.clear();
+    for (float a : batch.Alphas) {
+      const float rgba[4] = {m.Diffuse[0], m.Diffuse[1], m.Diffuse[2], m.Diffuse[3] * a};
+      for (size_t i = 0; i < corners; i++) pb.Colours.insert(pb.Colours.end(), rgba, rgba + 4);
+    }
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, 0, pb.Colours.data());
+  }
+
+  glNormalPointer(GL_FLOAT, 0, pb.Normals.data());
+  glVertexPointer(3, GL_FLOAT, 0, pb.Vertices.data());
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(copies * corners));
+  g_draws++;
+  MeshCounters().Draws++;
+  MeshCounters().Corners += copies * corners;
+
+  if (!oneAlpha) {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_COLOR_MATERIAL);
+    glColor4fv(colour);
+    // The material is left as the last copy's own draw would leave it.
+    SetMeshMaterial(m, lastAlpha);
+  }
+}
+
+// Every pending group in one pass, unlit: opaque first, then the rest by
+// texture (untextured first), each group in the order it came.
+void DrawPass() {
+  g_order.clear();
+  for (uint32_t g = 0; g < g_groupsLive; g++)
+    if (!g_groups[g].Indices.empty()) g_order.push_back(g);
+  auto key = [](uint32_t g) { return std::pair<int, unsigned>{g_groups[g].Style == 0 ? 0 : 1, g_groups[g].Texture}; };
+  // Insertion sort: stable, in place, and the list is short.
+  for (size_t i = 1; i < g_order.size(); i++)
+    for (size_t j = i; j > 0 && key(g_order[j]) < key(g_order[j - 1]); j--) std::swap(g_order[j], g_order[j - 1]);
+
+  MeshLightingOff();
+  bool colourArray = false, culling = false;
+  int style = -1;
+  for (uint32_t g : g_order) {
+    Group& group = g_groups[g];
+    if (group.Style != style) SetRenderStyle(style = group.Style);
+    if (group.Textured) {
+      BindMeshTexture(*group.Textured);
+      glTexCoordPointer(2, GL_FLOAT, 0, group.TexCoords.data());
+    } else {
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+      glDisable(GL_TEXTURE_2D);
+    }
+    if (group.OneColour) glColor4fv(group.Colours.data());
+    if (group.OneColour == colourArray) {
+      colourArray = !group.OneColour;
+      if (colourArray)
+        glEnableClientState(GL_COLOR_ARRAY);
+      else
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    if (colourArray) glColorPointer(4, GL_FLOAT, 0, group.Colours.data());
+    bool cull = group.Front != Facing::Both;
+    if (cull != culling) {
+      culling = cull;
+      if (cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+    }
+    if (cull) glFrontFace(group.Front == Facing::Clockwise ? GL_CW : GL_CCW);
+    glVertexPointer(3, GL_FLOAT, 0, group.Vertices.data());
+    glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(group.Vertices.size() / 3 - 1),
+                        static_cast<GLsizei>(group.Indices.size()), GL_UNSIGNED_INT, group.Indices.data());
+    g_draws++;
+    MeshCounters().Draws++;
+    MeshCounters().Corners += group.Indices.size();
+  }
+  if (colourArray) glDisableClientState(GL_COLOR_ARRAY);
+  if (culling) {
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+  }
+}
+
+}  // namespace
+
+namespace mesh_batch {
+
+bool Takes(const rMesh* mesh, int style) {
+  if (mesh && mesh == g_answer.Mesh && style == g_answer.Style) return g_answer.Takes;
+  g_answer = {mesh, style, TakesNow(mesh, style)};
+  return g_answer.Takes;
+}
+
+
+void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation, const Vector& scale,
+         float alpha) {
   // Not "!(alpha > 0)": a NaN alpha draws, as it does one copy at a time.
-  if (!g_batch.Mesh || alpha <= 0) return;
-  if (OutOfView(location, scale)) return;
+  if (!mesh || alpha <= 0 || !Takes(mesh, style)) return;
+  Batch& batch = Join(mesh, style);
+  if (OutOfView(batch, location, scale)) return;
+  bool reference = CurrentMeshDrawing() == MeshDrawing::Reference;
+  float handedness = scale.X * scale.Y * scale.Z;
+  int side = handedness > 0 ? 0 : handedness < 0 ? 1 : 2;
   Mat3 turn = Mul(Mul(Turn(rotation.Pitch, 0), Turn(rotation.Yaw, 1)), Turn(rotation.Roll, 2));
   Mat3 scaled = Mul(turn, Diagonal(scale.X, scale.Y, scale.Z));
   Mat3 normalBase = Mul(turn, NormalScale(scale));
-  for (size_t p = 0; p < g_batch.PartCount; p++) {
-    PartBatch& pb = g_batch.Parts[p];
+  for (size_t p = 0; p < batch.PartCount; p++) {
+    PartBatch& pb = batch.Parts[p];
     Mat3 corners = Mul(scaled, pb.Own);
-    Mat3 normals = Mul(normalBase, pb.Own);
     Vector origin = location + Apply(scaled, pb.Offset);
     const rMeshObj& part = *pb.Part;
+    if (!reference) {
+      Group& group = g_groups[pb.Groups[side]];
+      size_t unique = part.UniqueCorners.size();
+      size_t at = group.Vertices.size();
+      group.Vertices.resize(at + unique * 3);
+      float* v = group.Vertices.data() + at;
+      for (size_t i = 0; i < unique; i++, v += 3) {
+        Vector c = origin + Apply(corners, part.UniqueCorners[i]);
+        v[0] = c.X, v[1] = c.Y, v[2] = c.Z;
+      }
+      if (group.Textured) group.TexCoords.insert(group.TexCoords.end(), pb.UniqueCoords.begin(), pb.UniqueCoords.end());
+      GLfloat rgba[4];
+      UnlitColour(*pb.Material, alpha, g_ambient, rgba);
+      if (!group.Colours.empty() && !std::equal(rgba, rgba + 4, group.Colours.begin())) group.OneColour = false;
+      for (size_t i = 0; i < unique; i++) group.Colours.insert(group.Colours.end(), rgba, rgba + 4);
+      auto base = static_cast<uint32_t>(at / 3);
+      for (uint32_t i : part.Indices) group.Indices.push_back(base + i);
+      continue;
+    }
     size_t at = pb.Vertices.size();
+    Mat3 normals = Mul(normalBase, pb.Own);
     pb.Vertices.resize(at + pb.Corners * 3);
     pb.Normals.resize(at + pb.Corners * 3);
     float* v = pb.Vertices.data() + at;
@@ -250,23 +448,32 @@ void Add(const Vector& location, const Rotator& rotation, const Vector& scale, f
       n[0] = d.X, n[1] = d.Y, n[2] = d.Z;
     }
   }
-  g_batch.Alphas.push_back(alpha);
+  batch.Alphas.push_back(alpha);
 }
 
 void Flush() {
-  if (!g_batch.Mesh) return;
-  if (!g_batch.Alphas.empty()) {
-    float lastAlpha = g_batch.Alphas.back();
-    bool oneAlpha = std::all_of(g_batch.Alphas.begin(), g_batch.Alphas.end(),
-                                [&](float a) { return a == lastAlpha; });
-    for (size_t p = 0; p < g_batch.PartCount; p++) DrawPart(g_batch.Parts[p], oneAlpha, lastAlpha);
+  bool any = false;
+  for (size_t b = 0; b < g_live; b++) any = any || !g_batches[b].Alphas.empty();
+  if (any && CurrentMeshDrawing() == MeshDrawing::Fast) {
+    DrawPass();
+  } else if (any) {
+    Batch& batch = g_batches[0];
+    SetRenderStyle(batch.Style);
+    float lastAlpha = batch.Alphas.back();
+    bool oneAlpha =
+        std::all_of(batch.Alphas.begin(), batch.Alphas.end(), [&](float a) { return a == lastAlpha; });
+    for (size_t p = 0; p < batch.PartCount; p++) DrawLit(batch, batch.Parts[p], oneAlpha, lastAlpha);
   }
   Clear();
+  RestoreMeshLighting();
 }
 
-void Drop() { Clear(); }
+void Drop() {
+  Clear();
+  RestoreMeshLighting();
+}
 
-size_t Draws() { return g_batch.Draws; }
-void ResetDraws() { g_batch.Draws = 0; }
+size_t Draws() { return g_draws; }
+void ResetDraws() { g_draws = 0; }
 
 }  // namespace mesh_batch

@@ -1,13 +1,18 @@
 // Render meshes: building the drawable mesh from a mesh file (flat normals,
-// textures from the image cache) and drawing it with GL vertex arrays, as an
-// actor's mesh (its transform, then each part's parent chain, root first) or
-// as the level (parts at their offsets only, "#A" parts drawn additively).
+// textures from the image cache, and each part's tables for the unlit
+// drawing: unique corners, an index, whether it is closed) and drawing it
+// with GL vertex arrays, as an actor's mesh (its transform, then each part's
+// parent chain, root first) or as the level (parts at their offsets only,
+// "#A" parts drawn additively); unlit and indexed, or lit the reference way.
 #include "render/rMesh.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
 
 #include "core/actor.h"
 #include "core/mother.h"
@@ -22,6 +27,8 @@ constexpr float kUnitsToDegrees = 360.0f / 65536.0f;
 // Scratch kept between draws so that drawing does not allocate per frame.
 std::vector<const rMeshObj*> g_chain;
 std::vector<float> g_scrolled;
+MeshDrawing g_drawing = MeshDrawing::Fast;
+MeshCounts g_counts;
 
 bool Has(const std::string& name, const char* marker) { return name.find(marker) != std::string::npos; }
 
@@ -36,7 +43,7 @@ void Untextured() {
 // many vertices the coordinate array covers (all of them when untextured).
 size_t BindMaterialTexture(const rMeshObj& part, const rMaterial& m) {
   if (!BindMeshTexture(m)) return part.Vertices.size();
-  glTexCoordPointer(2, GL_FLOAT, 0, MeshTexCoords(part));
+  glTexCoordPointer(2, GL_FLOAT, 0, MeshTexCoords(part, part.TexCoords));
   return part.TexCoords.size() / 2;
 }
 
@@ -46,6 +53,117 @@ void DrawTriangles(const rMeshObj& part, size_t covered) {
   glNormalPointer(GL_FLOAT, 0, part.Normals.data());
   glVertexPointer(3, GL_FLOAT, 0, part.Vertices.data());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  g_counts.Draws++;
+  g_counts.Corners += count;
+}
+
+size_t DrawnCorners(const rMeshObj& o, bool textured);
+
+// The part drawn unlit from its unique corners, one-sided when it is closed,
+// opaque and not mirrored (a mirrored or squashed scale turns or loses its
+// winding); lighting is left off for the next mesh.
+void DrawUnlit(const rMeshObj& part, const rMaterial* m, float alpha, bool opaque, float handedness) {
+  MeshLightingOff();
+  bool textured = false;
+  if (m) {
+    textured = BindMeshTexture(*m);
+    // GL's material is kept as the lit drawing leaves it: it costs nothing.
+    SetMeshMaterial(*m, alpha);
+    GLfloat ambient[4], colour[4];
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    UnlitColour(*m, alpha, ambient, colour);
+    glColor4fv(colour);
+  } else {
+    Untextured();
+  }
+  if (!MeshTablesReady(part, textured)) {
+    // A part made or changed by hand after loading: every corner, both sides.
+    if (textured) glTexCoordPointer(2, GL_FLOAT, 0, MeshTexCoords(part, part.TexCoords));
+    size_t count = std::min(part.Vertices.size(), part.Normals.size());
+    if (textured) count = std::min(count, part.TexCoords.size() / 2);
+    if (count == 0) return;
+    glVertexPointer(3, GL_FLOAT, 0, part.Vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    g_counts.Draws++;
+    g_counts.Corners += count;
+    return;
+  }
+  if (part.Drawn == 0) return;
+  if (textured) glTexCoordPointer(2, GL_FLOAT, 0, MeshTexCoords(part, part.UniqueTexCoords));
+  bool cull = part.Closed && opaque && handedness != 0;
+  if (cull) {
+    glFrontFace(part.ClockwiseOut == (handedness > 0) ? GL_CW : GL_CCW);
+    glEnable(GL_CULL_FACE);
+  }
+  glVertexPointer(3, GL_FLOAT, 0, part.UniqueCorners.data());
+  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(part.UniqueCorners.size() - 1),
+                      static_cast<GLsizei>(part.Indices.size()), GL_UNSIGNED_INT, part.Indices.data());
+  g_counts.Draws++;
+  g_counts.Corners += part.Indices.size();
+  if (cull) {
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+  }
+}
+
+float Handedness(const Vector& scale) { return scale.X * scale.Y * scale.Z; }
+
+// The unlit drawing's tables of a loaded part (see rMeshObj).
+// The corners a part draws: whole triangles that have normals, and
+// coordinates when textured.
+size_t DrawnCorners(const rMeshObj& o, bool textured) {
+  size_t drawn = std::min(o.Vertices.size(), o.Normals.size());
+  if (textured) drawn = std::min(drawn, o.TexCoords.size() / 2);
+  return drawn - drawn % 3;
+}
+
+void BuildTables(rMeshObj& o, bool textured) {
+  o.Drawn = DrawnCorners(o, textured);
+  // Keyed by the numbers' bits, so that a NaN from a broken file is a
+  // number like any other to the maps.
+  auto bits = [](float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+  };
+  using Key = std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, uint32_t>;
+  std::map<Key, uint32_t> unique;
+  std::map<std::tuple<uint32_t, uint32_t, uint32_t>, uint32_t> places;
+  std::vector<uint32_t> place(o.Drawn);
+  o.Indices.reserve(o.Drawn);
+  for (size_t i = 0; i < o.Drawn; i++) {
+    const Vector& v = o.Vertices[i];
+    float u = 0, t = 0;
+    if (i * 2 + 1 < o.TexCoords.size()) u = o.TexCoords[i * 2], t = o.TexCoords[i * 2 + 1];
+    auto [at, added] = unique.try_emplace(Key{bits(v.X), bits(v.Y), bits(v.Z), bits(u), bits(t)}, static_cast<uint32_t>(o.UniqueCorners.size()));
+    if (added) {
+      o.UniqueCorners.push_back(v);
+      o.UniqueTexCoords.push_back(u);
+      o.UniqueTexCoords.push_back(t);
+    }
+    o.Indices.push_back(at->second);
+    place[i] = places.try_emplace({bits(v.X), bits(v.Y), bits(v.Z)}, static_cast<uint32_t>(places.size())).first->second;
+  }
+  // Closed: every edge between two places is run once each way, by
+  // triangles with area, and the enclosed volume is not zero.
+  std::map<std::pair<uint32_t, uint32_t>, int> edges;
+  double volume = 0;
+  bool closed = o.Drawn > 0;
+  for (size_t i = 0; closed && i < o.Drawn; i += 3) {
+    const Vector &a = o.Vertices[i], &b = o.Vertices[i + 1], &c = o.Vertices[i + 2];
+    if (o.Normals[i].vsize() == 0) closed = false;
+    Vector n = vector::Cross(b, c);
+    volume += static_cast<double>(a.X * n.X + a.Y * n.Y + a.Z * n.Z);
+    for (int k = 0; k < 3; k++) {
+      uint32_t from = place[i + k], to = place[i + (k + 1) % 3];
+      if (++edges[{from, to}] > 1) closed = false;
+    }
+  }
+  for (const auto& [edge, n] : edges)
+    if (!closed || edges.count({edge.second, edge.first}) == 0) closed = false;
+  o.Closed = closed && volume != 0;
+  // Counter-clockwise corners seen from outside make a positive volume.
+  o.ClockwiseOut = volume < 0;
 }
 
 }  // namespace
@@ -65,13 +183,13 @@ bool MeshTextured(const rMaterial& m) { return m.Texture && m.Texture->TexSlot <
 
 // The texture coordinates GL reads for the part: its own, or a copy scrolled
 // by one texture width every 5 seconds of game time ("#V" wins over "#U").
-const float* MeshTexCoords(const rMeshObj& part) {
+const float* MeshTexCoords(const rMeshObj& part, const std::vector<float>& coords) {
   bool scrollV = Has(part.MaterialName, "#V");
   bool scrollU = !scrollV && Has(part.MaterialName, "#U");
-  if (!scrollU && !scrollV) return part.TexCoords.data();
+  if (!scrollU && !scrollV) return coords.data();
   float t = Actor::M ? Actor::M->GameTime / 5.0f : 0.0f;
   float f = t - std::floor(t);
-  g_scrolled.assign(part.TexCoords.begin(), part.TexCoords.end());
+  g_scrolled.assign(coords.begin(), coords.end());
   for (size_t i = scrollV ? 1 : 0; i < g_scrolled.size(); i += 2) {
     float c = g_scrolled[i] - f;
     if (c < 0) c += 1;
@@ -99,6 +217,72 @@ void SetMeshMaterial(const rMaterial& m, float alpha) {
   // GL refuses a shininess outside 0..128; a file's odd value is kept in range.
   float shininess = m.Shininess >= 0 ? std::min(m.Shininess, 128.0f) : 0.0f;
   glMaterialf(GL_FRONT, GL_SHININESS, shininess);
+}
+
+bool MeshTablesReady(const rMeshObj& part, bool textured) {
+  return part.Indices.size() == part.Drawn && part.Drawn == DrawnCorners(part, textured) &&
+         part.UniqueTexCoords.size() == part.UniqueCorners.size() * 2;
+}
+
+void UnlitColour(const rMaterial& m, float alpha, const float ambient[4], float out[4]) {
+  for (int c = 0; c < 3; c++) out[c] = std::clamp(m.Emission[c] + ambient[c] * m.Diffuse[c], 0.0f, 1.0f);
+  out[3] = std::clamp(m.Diffuse[3] * alpha, 0.0f, 1.0f);
+}
+
+void SetMeshDrawing(MeshDrawing way) { g_drawing = way; }
+MeshDrawing CurrentMeshDrawing() { return g_drawing; }
+
+// What mesh drawing turned off, to turn back on; and the colour it found.
+struct LightingOff {
+  bool Off = false, Lighting = false, Normals = false;
+  GLfloat Colour[4] = {1, 1, 1, 1};
+} g_off;
+
+void MeshLightingOff() {
+  // Whoever drew since may have turned lighting or the normals back on.
+  if (g_off.Off && !glIsEnabled(GL_LIGHTING) && !glIsEnabled(GL_NORMAL_ARRAY)) return;
+  if (!g_off.Off) {
+    g_off.Normals = glIsEnabled(GL_NORMAL_ARRAY);
+    glGetFloatv(GL_CURRENT_COLOR, g_off.Colour);
+  }
+  g_off.Lighting = g_off.Lighting || glIsEnabled(GL_LIGHTING);
+  g_off.Normals = g_off.Normals || glIsEnabled(GL_NORMAL_ARRAY);
+  glDisable(GL_LIGHTING);
+  // No normals are read: nothing would point the array at the part drawn.
+  glDisableClientState(GL_NORMAL_ARRAY);
+  g_off.Off = true;
+}
+
+void RestoreMeshLighting() {
+  if (!g_off.Off) return;
+  if (g_off.Lighting) glEnable(GL_LIGHTING);
+  if (g_off.Normals) glEnableClientState(GL_NORMAL_ARRAY);
+  glColor4fv(g_off.Colour);
+  g_off = LightingOff{};
+}
+
+MeshCounts& MeshCounters() { return g_counts; }
+
+void SetRenderStyle(int style) {
+  auto depthAndBlend = [](bool depthTest, GLenum source, GLenum destination) {
+    if (depthTest)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
+    glBlendFunc(source, destination);
+  };
+  switch (style) {
+    case 0: depthAndBlend(true, GL_ONE, GL_ZERO); break;
+    case 1: depthAndBlend(false, GL_SRC_ALPHA, GL_ONE); break;
+    case 2: depthAndBlend(false, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO); break;
+    case 3: depthAndBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case 4:
+      depthAndBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glAlphaFunc(GL_GREATER, 0);
+      glEnable(GL_ALPHA_TEST);
+      break;
+    default: break;
+  }
 }
 
 void rMesh::Load(const std::string& fileName) {
@@ -139,6 +323,8 @@ void rMesh::Load(const std::string& fileName) {
       Vector n = vector::Cross(v0 - v1, v2 - v1).unit();
       o.Normals.insert(o.Normals.end(), 3, n);
     }
+    auto material = Materials.find(o.MaterialName);
+    BuildTables(o, material != Materials.end() && MeshTextured(material->second));
   }
 }
 
@@ -152,6 +338,12 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
   glRotatef(rotation.Yaw * kUnitsToDegrees, 0, 1, 0);
   glRotatef(rotation.Roll * kUnitsToDegrees, 0, 0, 1);
   glScalef(scale.X, scale.Y, scale.Z);
+  // Opaque: drawn with the depth test on and nothing blended in.
+  GLint source = GL_ONE, destination = GL_ZERO;
+  glGetIntegerv(GL_BLEND_SRC, &source);
+  glGetIntegerv(GL_BLEND_DST, &destination);
+  bool opaque = source == GL_ONE && destination == GL_ZERO && glIsEnabled(GL_DEPTH_TEST);
+  float handedness = Handedness(scale);
 
   for (const auto& [name, part] : mesh->Objects) {
     glPushMatrix();
@@ -164,15 +356,20 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
       glRotatef(n.Rotation.Pitch * kUnitsToDegrees, 1, 0, 0);
     }
 
-    size_t covered = part.Vertices.size();
     auto material = mesh->Materials.find(part.MaterialName);
-    if (material != mesh->Materials.end()) {
-      covered = BindMaterialTexture(part, material->second);
-      SetMeshMaterial(material->second, alpha);
+    const rMaterial* m = material != mesh->Materials.end() ? &material->second : nullptr;
+    if (g_drawing == MeshDrawing::Fast) {
+      DrawUnlit(part, m, alpha, opaque, handedness);
     } else {
-      Untextured();
+      size_t covered = part.Vertices.size();
+      if (m) {
+        covered = BindMaterialTexture(part, *m);
+        SetMeshMaterial(*m, alpha);
+      } else {
+        Untextured();
+      }
+      DrawTriangles(part, covered);
     }
-    DrawTriangles(part, covered);
     glPopMatrix();
   }
   glPopMatrix();
@@ -185,20 +382,28 @@ void DrawLevel(rMesh* mesh, const Vector& scale) {
   GLint source = GL_ONE, destination = GL_ZERO;
   glGetIntegerv(GL_BLEND_SRC, &source);
   glGetIntegerv(GL_BLEND_DST, &destination);
+  bool opaque = source == GL_ONE && destination == GL_ZERO && glIsEnabled(GL_DEPTH_TEST);
+  float handedness = Handedness(scale);
 
   for (const auto& [name, part] : mesh->Objects) {
     glPushMatrix();
     glTranslatef(part.Location.X, part.Location.Y, part.Location.Z);
-    size_t covered = part.Vertices.size();
     auto material = mesh->Materials.find(part.MaterialName);
-    if (material != mesh->Materials.end()) {
-      covered = BindMaterialTexture(part, material->second);
-      SetMeshMaterial(material->second, 1.0f);
-      if (Has(part.MaterialName, "#A")) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    const rMaterial* m = material != mesh->Materials.end() ? &material->second : nullptr;
+    bool additive = m && Has(part.MaterialName, "#A");
+    if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    if (g_drawing == MeshDrawing::Fast) {
+      DrawUnlit(part, m, 1.0f, opaque && !additive, handedness);
     } else {
-      Untextured();
+      size_t covered = part.Vertices.size();
+      if (m) {
+        covered = BindMaterialTexture(part, *m);
+        SetMeshMaterial(*m, 1.0f);
+      } else {
+        Untextured();
+      }
+      DrawTriangles(part, covered);
     }
-    DrawTriangles(part, covered);
     glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
     glPopMatrix();
   }

@@ -2,18 +2,25 @@
 // facing the camera, half and wholly out of view, around a vehicle and an
 // actor drawing on its own that must stay between the sparks drawn before
 // and after them, give the same picture drawn together as drawn one at a
-// time, in far fewer GL draws, and leave no GL state behind.
+// time, in far fewer GL draws, and leave no GL state behind. And the
+// heaviest scene of every stage, drawn the fast way (unlit, one-sided, the
+// batches in one pass), looks as the lit drawing shows it.
 #include <GL/gl.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "battle/myunit.h"
+#include "bench/heavy_scene.h"
 #include "core/registry.h"
 #include "fx/explosion.h"
 #include "fx/fire.h"
 #include "fx/particle.h"
 #include "render/mesh_batch.h"
+#include "render/rMesh.h"
+#include "render/v2Mesh.h"
 #include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"
 
@@ -174,6 +181,173 @@ TEST_F(MeshBatchTest, AnActorDrawingOnItsOwnSplitsTheBatch) {
   }
   ASSERT_GT(lit, 100);
   EXPECT_LE(differ, 3);
+}
+
+// A box of closed triangles, each running counter-clockwise seen from
+// outside, around (0, 0, 0); `edit` may then change the list of corners.
+std::vector<float> Box(float h) {
+  std::vector<float> out;
+  for (int axis = 0; axis < 3; axis++)
+    for (float side : {-h, h}) {
+      // The face's four corners in turn round its middle.
+      Vector c[4];
+      const float u[4] = {-h, h, h, -h}, v[4] = {-h, -h, h, h};
+      for (int k = 0; k < 4; k++) {
+        float p[3];
+        p[axis] = side;
+        p[(axis + 1) % 3] = u[k];
+        p[(axis + 2) % 3] = v[k];
+        c[k] = {p[0], p[1], p[2]};
+      }
+      for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+        Vector a = c[tri[0]], b = c[tri[1]], d = c[tri[2]];
+        Vector n = vector::Cross(b - a, d - a);
+        // Outward: the normal points the way of the face's side.
+        float along = axis == 0 ? n.X : axis == 1 ? n.Y : n.Z;
+        if ((along > 0) != (side > 0)) std::swap(b, d);
+        for (const Vector& q : {a, b, d}) out.insert(out.end(), {q.X, q.Y, q.Z});
+      }
+    }
+  return out;
+}
+
+class ClosedPartsTest : public MeshBatchTest {
+ protected:
+  // Loads a one-part mesh of the corners, in a glowing material.
+  rMesh* Load(const std::string& name, const std::vector<float>& corners) {
+    NamedMaterial m{"glow", {}};
+    m.M.Diffuse[0] = m.M.Diffuse[3] = 1;
+    m.M.Emission[0] = 0.9f, m.M.Emission[1] = 0.8f, m.M.Emission[2] = 0.7f;
+    NamedObject o;
+    o.Name = "box";
+    o.O.MaterialName = "glow";
+    o.O.Vertices = corners;
+    o.O.TexCoords.assign(corners.size() / 3 * 2, 0);
+    Put("mesh/" + name, EncodeMeshFile({m}, {o}));
+    return mother::rLoadMesh(name);
+  }
+};
+
+TEST_F(ClosedPartsTest, ClosedPartsAreFoundWithTheWindingThatFacesOut) {
+  std::vector<float> box = Box(10);
+  auto reversed = box;
+  for (size_t i = 0; i < reversed.size(); i += 9)
+    for (int k = 0; k < 3; k++) std::swap(reversed[i + 3 + k], reversed[i + 6 + k]);
+  auto open = std::vector<float>(box.begin(), box.end() - 9);
+  auto doubled = box;
+  doubled.insert(doubled.end(), box.begin(), box.begin() + 9);
+  auto sheet = std::vector<float>(box.begin(), box.begin() + 18);
+  struct Case {
+    const char* name;
+    std::vector<float> corners;
+    bool closed, clockwiseOut;
+  } cases[] = {
+      {"box.msh", box, true, false},      {"inside_out.msh", reversed, true, true},
+      {"open.msh", open, false, false},  {"doubled.msh", doubled, false, false},
+      {"sheet.msh", sheet, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rMesh* mesh = Load(c.name, c.corners);
+    ASSERT_NE(mesh, nullptr);
+    const rMeshObj& part = mesh->Objects.at("box");
+    EXPECT_EQ(part.Closed, c.closed);
+    if (c.closed) {
+      EXPECT_EQ(part.ClockwiseOut, c.clockwiseOut);
+    }
+    // Every corner drawn is one of the unique corners, each met once.
+    ASSERT_EQ(part.Indices.size(), c.corners.size() / 3);
+    for (size_t i = 0; i < part.Indices.size(); i++) ASSERT_EQ(part.UniqueCorners.at(part.Indices[i]), part.Vertices[i]);
+    for (size_t a = 0; a < part.UniqueCorners.size(); a++)
+      for (size_t b = a + 1; b < part.UniqueCorners.size(); b++) ASSERT_FALSE(part.UniqueCorners[a] == part.UniqueCorners[b]);
+  }
+  EXPECT_EQ(mother::rLoadMesh("box.msh")->Objects.at("box").UniqueCorners.size(), 8u);
+}
+
+// Drawn one-sided, a closed box turned, mirrored and squashed, alone and
+// batched, shows what the lit two-sided drawing shows. Fog close in makes
+// its far faces darker than its near ones, so a wrong winding (the far
+// faces drawn in place of the near ones) shows.
+TEST_F(ClosedPartsTest, OneSidedBoxesLookAsTwoSidedOnes) {
+  Load("box.msh", Box(10));
+  Actor::M->TimeScale = 0;
+  Actor::M->bFog = true;
+  Actor::M->FogStart = 150;
+  Actor::M->FogEnd = 420;
+  const Vector scales[] = {{2, 2, 2}, {-2, 2, 2}, {2, -1.5f, -2}, {-2, -2, -2}, {0, 2, 2}};
+  float x = -200;
+  for (bool batched : {false, true})
+    for (const Vector& scale : scales) {
+      auto box = Spawn<Actor>(nullptr);
+      box->Mesh("box.msh");
+      box->bBatchDraw = batched;
+      box->DrawScale = scale;
+      box->Location = {x += 40, 20, 0};
+      box->Rotation = {3000, 5000 + x * 20, 1000};
+    }
+  SetMeshDrawing(MeshDrawing::Reference);
+  Frame();
+  std::vector<uint8_t> lit = Picture();
+  SetMeshDrawing(MeshDrawing::Fast);
+  Frame();
+  std::vector<uint8_t> fast = Picture();
+  int shown = 0, differ = 0;
+  for (size_t i = 0; i < lit.size(); i += 4) {
+    shown += lit[i] > 0;
+    for (size_t c = 0; c < 3; c++) differ += std::abs(int{lit[i + c]} - int{fast[i + c]}) > 8;
+  }
+  ASSERT_GT(shown, 600) << "the boxes hardly show";
+  EXPECT_LE(differ, shown / 200);
+}
+
+// The frame a match's heaviest moment shows on a stage at 640 x 480: the
+// large shot has just exploded and the wreck is falling, drawn one way.
+struct HeavyFrame {
+  std::vector<uint8_t> Pixels;
+  size_t BatchDraws = 0;
+};
+
+HeavyFrame DrawHeavyFrame(int64_t stageNo, MeshDrawing way) {
+  SetMeshDrawing(way);
+  heavy_scene::Arena arena(BakedDir());
+  // Drawing changes nothing in the world, so the lead-in runs without it.
+  Actor::M->bDrawWorld = false;
+  heavy_scene::HeavyScene(arena, stageNo, 2 * heavy_scene::Director::kCycle + 6);
+  Actor::M->bDrawWorld = true;
+  arena.Frame();
+  mesh_batch::ResetDraws();
+  arena.Frame();
+  HeavyFrame frame;
+  frame.BatchDraws = mesh_batch::Draws();
+  const uint8_t* p = arena.Platform().Pixels();
+  frame.Pixels.assign(p, p + size_t{640} * 480 * 4);
+  SetMeshDrawing(MeshDrawing::Fast);
+  return frame;
+}
+
+TEST(MeshDrawingTest, HeaviestSceneOfEveryStageLooksAsTheLitDrawingShowsIt) {
+  for (int64_t stageNo = 1; stageNo <= 4; stageNo++) {
+    SCOPED_TRACE("stage " + std::to_string(stageNo));
+    HeavyFrame lit = DrawHeavyFrame(stageNo, MeshDrawing::Reference);
+    HeavyFrame fast = DrawHeavyFrame(stageNo, MeshDrawing::Fast);
+    size_t pixels = lit.Pixels.size() / 4, differ = 0, shown = 0;
+    int worst = 0;
+    for (size_t i = 0; i < lit.Pixels.size(); i += 4) {
+      int d = 0;
+      for (size_t c = 0; c < 3; c++) d = std::max(d, std::abs(int{lit.Pixels[i + c]} - int{fast.Pixels[i + c]}));
+      differ += d > 8;
+      shown += lit.Pixels[i] + lit.Pixels[i + 1] + lit.Pixels[i + 2] > 0;
+      worst = std::max(worst, d);
+    }
+    std::printf("stage %lld: %zu of %zu pixels (%.3f %%) differ by more than 8 levels, worst %d; batch draws %zu lit, %zu fast\n",
+                static_cast<long long>(stageNo), differ, pixels, 100.0 * static_cast<double>(differ) / static_cast<double>(pixels),
+                worst, lit.BatchDraws, fast.BatchDraws);
+    ASSERT_GT(shown, pixels / 2) << "the arena hardly shows";
+    EXPECT_LE(differ * 1000, pixels) << "more than 0.1 % of the pixels differ by more than 8 levels";
+    // The batches of a run are one pass: far fewer draws than run by run.
+    EXPECT_LE(fast.BatchDraws, 60u);
+    EXPECT_GT(lit.BatchDraws, 2 * fast.BatchDraws) << "the scene is not the heavy one";
+  }
 }
 
 }  // namespace

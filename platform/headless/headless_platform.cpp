@@ -5,6 +5,7 @@
 #include <GL/osmesa.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 // OSMesa never frees some of its own bookkeeping (a little at start-up and
@@ -81,7 +82,10 @@ uint8_t HeadlessPlatform::GetMouseState(int* x, int* y) {
 }
 
 void HeadlessPlatform::SwapBuffers() {
-  if (context_) glFinish();
+  if (!context_) return;
+  auto start = std::chrono::steady_clock::now();
+  glFinish();
+  lastFinish_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void HeadlessPlatform::SetCaption(const char* title) { caption_ = title ? title : ""; }

@@ -77,6 +77,9 @@ class HeadlessPlatform : public Platform {
   const uint8_t* Pixels() const;
   int Width() const { return screen_.w; }
   int Height() const { return screen_.h; }
+  // Wall-clock seconds the last swap spent in glFinish, waiting for Mesa's
+  // rasterizer threads (for the benchmarks).
+  double LastFinishSeconds() const { return lastFinish_; }
 
  private:
   struct Timer {
@@ -90,6 +93,7 @@ class HeadlessPlatform : public Platform {
   void DestroyContext();
   void ApplyEvent(const KeyEvent& event);
 
+  double lastFinish_ = 0;
   uint32_t stepMs_;
   uint64_t now_ = 0;  // wider than the ticks so due times never wrap
   int64_t framesStarted_ = 0;
