@@ -31,7 +31,15 @@ bool Tcp::Receive() {
   uint32_t key = PeerAddress.Number;
   Buffers[key].assign(buffer, static_cast<size_t>(n));
   LastPeer = key;
+  Stream.Add(buffer, static_cast<size_t>(n));
+  BytesIn += static_cast<uint64_t>(n);
   return true;
+}
+
+bool Tcp::ReceiveAll() {
+  bool any = false;
+  while (!Stream.Full() && Receive()) any = true;
+  return any;
 }
 
 bool Tcp::ReceiveByList() {
@@ -48,6 +56,8 @@ int Tcp::ReceiveFrom(uint32_t) {
   long n = net::ReceiveBytes(Sock, buffer, BufferSize, nullptr);
   if (!Took(n)) return n == 0 ? 0 : -1;
   it->second.assign(buffer, static_cast<size_t>(n));
+  Stream.Add(buffer, static_cast<size_t>(n));
+  BytesIn += static_cast<uint64_t>(n);
   return static_cast<int>(n);
 }
 
@@ -97,6 +107,7 @@ bool Tcp::AnswerJoinCall() {
   LastPeer = from.Number;
   bPeerLost = false;
   SendFailures = 0;
+  Stream.Clear();
   return true;
 }
 
@@ -105,6 +116,7 @@ bool Tcp::SendJoinCall(uint32_t address) {
   PeerAddress = {address, static_cast<uint16_t>(sport)};
   bConnected = false;
   bPeerLost = false;
+  LastFailure = CallFailure::None;
   connectStarted_ = false;
   Sock = net::OpenStream();
   bConnecting = Sock != net::NoSocket;
@@ -120,6 +132,7 @@ void Tcp::Connected() {
   uint32_t key = PeerAddress.Number;
   Buffers[key] = std::string(BufferSize, '\0');
   LastPeer = key;
+  Stream.Clear();
 }
 
 void Tcp::Fail() {
@@ -143,7 +156,13 @@ bool Tcp::GetAnswer() {
     return true;
   }
   // Refused, unreachable or too slow: given up the same way.
-  if (state < 0 || Now() - connectStart_ >= ConnectTimeout) Fail();
+  if (state < 0) {
+    LastFailure = CallFailure::Refused;
+    Fail();
+  } else if (Now() - connectStart_ >= ConnectTimeout) {
+    LastFailure = CallFailure::NoAnswer;
+    Fail();
+  }
   return false;
 }
 

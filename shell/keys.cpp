@@ -17,6 +17,7 @@
 #include "fx/fire.h"
 #include "render/subs.h"
 #include "shell/attract.h"
+#include "shell/net_watch.h"
 #include "shell/netlink.h"
 #include "shell/select.h"
 #include "shell/test_.h"
@@ -120,7 +121,9 @@ void NetKeys(const uint8_t* keys) {
         SelectStart();
         return;
       case netlink::Join::Failed:
-        // The call was not answered: back to the address, which stays typed.
+        // The call was not answered: back to the address, which stays typed,
+        // with a word on why.
+        netwatch::Notice(netlink::CallFailure());
         m->NetPlay = 0;
         m->NetMenuLevel = client ? 1 : 0;
         break;
@@ -215,6 +218,9 @@ void SelectKeys(const uint8_t* keys, float dt) {
       m->RemoteVehicle = static_cast<int>(row);
       m->bRemoteReady = 1;
     }
+    // Both have chosen: the match starts next frame, and no further choice
+    // goes out (the other side may already read records after ours).
+    if (m->bRemoteReady == 1 && m->bLocalReady == 1) return;
   }
   if (Pressed(keys, kEscape)) {
     LeaveSelection();
@@ -338,6 +344,10 @@ bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
 void KeyControl(const uint8_t* keys, float dt) {
   if (Pressed(keys, kF12)) Actor::M->SShot();  // a screenshot, in every mode
   if (attract::Keys(keys, dt)) {
+    std::memcpy(bef, keys, platform::kKeyCount);
+    return;
+  }
+  if (netwatch::Frame(keys, bef, dt)) {
     std::memcpy(bef, keys, platform::kKeyCount);
     return;
   }

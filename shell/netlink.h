@@ -35,5 +35,12 @@ int ReceiveAnswer();
 void Exchange(const uint8_t* keys);
 // Consecutive sends that failed.
 unsigned SendFailures();
+// The other side closed or reset the connection.
+bool PeerLost();
+// Bytes ever received over the connection.
+uint64_t BytesIn();
+// Why the last call failed, for the network menu ("No answer from ..."),
+// or empty.
+std::string CallFailure();
 
 }  // namespace netlink

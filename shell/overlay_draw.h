@@ -27,6 +27,9 @@ void Small(const std::string& s, float x, float y, float spacing);
 std::string Field(size_t width, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // One mode's part of the overlay.
+// "Connection Failed" across the middle of the screen.
+void ConnectionFailed();
+
 void Title();
 void Network();
 void Selection();

@@ -10,6 +10,7 @@
 #include "core/registry.h"
 #include "fx/ending.h"
 #include "net/Udp.h"
+#include "shell/net_watch.h"
 #include "shell/netplay.h"
 #include "shell/overlay_draw.h"
 #include "shell/test_.h"
@@ -54,11 +55,20 @@ void Network() {
     Text("IP ADDRESS", -210, 133, White, 0.6f, 0.8f);
   }
   if (m->Cursor == 1 && m->NetMenuLevel == 2) Text("Connecting...", -96, 180, White, 0.6f, 0.8f);
+  // Why the last call failed, over the address entry for a moment.
+  const std::string& notice = netwatch::CurrentNotice();
+  if (!notice.empty()) Text(notice, -7.7f * static_cast<float>(notice.size()), 100, White, 0.6f, 0.8f);
 }
 
 void Selection() {
   Mother* m = Actor::M;
   Picture("menu_vehsel.bmp", 0, -208, 1, 1);
+  if (m->NetPlay == 1) {
+    if (netwatch::Lost())
+      ConnectionFailed();
+    else if (m->bLocalReady == 1 && m->bRemoteReady == 0)
+      Text("Waiting for the other player...", -208, 150, White, 0.6f, 0.7f);
+  }
   if (m->Cursor != 0) return;  // the turntable is turning
   if (m->SelectedVehicle < 0 || static_cast<size_t>(m->SelectedVehicle) >= unit::UData.size()) return;
   const UnitData& row = unit::UData[static_cast<size_t>(m->SelectedVehicle)];

@@ -156,9 +156,15 @@ class NetplayExchange : public ShellTest {
     unit::BuildTable();
     Udp::port = Udp::sport = nettest::FreePort();
     test_::udp = std::make_unique<Tcp>();
+    ASSERT_TRUE(Listen());
+    Connect();
+  }
+  // The game's client calls the raw socket's listener (again).
+  void Connect() {
+    if (peer_ >= 0) close(peer_);
+    peer_ = -1;
     Tcp& c = *test_::udp;
     c.bHost = false;
-    ASSERT_TRUE(Listen());
     c.SendJoinCall(net::Loopback);
     ASSERT_TRUE(nettest::Within([&] { return c.GetAnswer(); }));
     ASSERT_TRUE(nettest::Within([&] {
@@ -168,6 +174,15 @@ class NetplayExchange : public ShellTest {
     Mother* m = Actor::M;
     m->NetPlay = 1;
     m->PlayerSide = 1;
+  }
+  // True once the game's end of the connection is closed (the peer reads
+  // its end of the stream), within a second.
+  bool PeerSeesClose() {
+    return nettest::Within([&] {
+      char buf[4096];
+      ssize_t n = recv(peer_, buf, sizeof buf, MSG_DONTWAIT);
+      return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    });
   }
   void TearDown() override {
     if (peer_ >= 0) close(peer_);
@@ -244,7 +259,7 @@ TEST_F(NetplayExchange, BeforeTheFirstRecordEveryFrameSendsOneAndNothingStaleIsA
   EXPECT_EQ(Actor::M->bReceivedState, 0);
 }
 
-TEST_F(NetplayExchange, ReceivedRecordsAreAppliedByTheirFirst44Bytes) {
+TEST_F(NetplayExchange, TheNewestWholeRecordOfTheFrameIsApplied) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   std::string good = Record(1 | 4 | 16 | 64, {10, 20, 30}, {0, 16384, 0}, {1, 2, 3}, 77);
   struct Case {
@@ -253,8 +268,8 @@ TEST_F(NetplayExchange, ReceivedRecordsAreAppliedByTheirFirst44Bytes) {
     bool applied;
   } cases[] = {
       {"one record", good, true},
-      {"two records in one read: the older", good + Record(0, {99, 99, 99}, {}, {}, 5), true},
-      {"a record and a half", good + good.substr(0, 20), true},
+      {"two records in one read: the newer", Record(0, {99, 99, 99}, {}, {}, 5) + good, true},
+      {"a record and a half: the whole one", good + good.substr(0, 20), true},
       {"43 bytes", good.substr(0, 43), false},
       {"NaN position", Record(2, {nan, 0, 0}, {}, {}, 77), false},
       {"an answer", "RETRY", false},
@@ -265,6 +280,7 @@ TEST_F(NetplayExchange, ReceivedRecordsAreAppliedByTheirFirst44Bytes) {
     remote->Location = {500, 0, 500};
     remote->Life = 100;
     remote->bLeft = remote->bRight = remote->bShot = remote->bBoost = false;
+    test_::udp->Stream.Clear();  // each case on a stream of its own
     PeerReads();
     PeerSends(c.bytes);
     Keys();
@@ -342,7 +358,7 @@ TEST_F(NetplayExchange, SelectionTakesOnlyARealChoice) {
     int ready, row;
   } steps[] = {
       {U32(0xFFFFFFFFu), 0, 0},
-      {Record(3, {1, 1, 1}, {}, {}, 100), 0, 0},
+      {Record(9, {1, 1, 1}, {}, {}, 100), 0, 0},  // its first four bytes are no row: the whole read is skipped
       {"FINISH", 0, 0},
       {U32(3), 1, 3},
       {U32(7), 1, 3},
@@ -385,10 +401,12 @@ TEST_F(NetplayExchange, EndOfMatchAnswersBothWays) {
     m->Outcome = 1;
     m->OutcomeTime = 3.6f;
     m->LocalAnswer = m->RemoteAnswer = 0;
+    test_::udp->Stream.Clear();
     PeerReads();
-    PeerSends(Record(0, {}, {}, {}, 1) + "RETRY");  // a late record with an answer: not recognised
+    // A late record with the answer glued on: the answer is found after it.
+    PeerSends(Record(0, {}, {}, {}, 1) + c.remote);
     Keys();
-    EXPECT_EQ(m->RemoteAnswer, 0);
+    EXPECT_EQ(m->RemoteAnswer, c.remote == "RETRY" ? 1 : -1);
     Tap(c.localKey);
     std::string sent;
     ASSERT_TRUE(nettest::Within([&] {
@@ -396,18 +414,17 @@ TEST_F(NetplayExchange, EndOfMatchAnswersBothWays) {
       return !sent.empty();
     }));
     EXPECT_EQ(sent, c.localKey == key::Z ? "RETRY" : "FINISH");
-    PeerSends(c.remote);
-    Keys();
     Keys();
     EXPECT_EQ(m->Mode, c.mode);
     if (c.mode == world::GAME_SELECT) {
       EXPECT_EQ(m->NetPlay, 1) << "the connection is kept";
       EXPECT_EQ(m->bReceivedState, 0);
+    } else {
+      EXPECT_TRUE(PeerSeesClose()) << "finishing closes the connection";
     }
-    m->NetPlay = 1;
-    m->PlayerSide = 1;
     KillAll<unit>();
     Frame();
+    Connect();
   }
 }
 
