@@ -53,6 +53,13 @@ bool Frame(const uint8_t* keys, const uint8_t* previous, float dt) {
 
 bool Lost() { return gLost; }
 
+bool ConnectionFailedShown() {
+  Mother* m = Actor::M;
+  if (m->NetPlay != 1) return false;
+  if (m->Mode == world::GAME_PLAY) return gLost || netlink::SendFailures() > 30;
+  return m->Mode == world::GAME_SELECT && gLost;
+}
+
 void Clear() {
   gLost = false;
   gLostFor = gSilentFor = 0;

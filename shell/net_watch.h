@@ -22,6 +22,9 @@ constexpr float kNoticeShown = 2;
 bool Frame(const uint8_t* keys, const uint8_t* previous, float dt);
 // The connection of this network screen is lost.
 bool Lost();
+// "Connection Failed" is on the screen: the watch found the connection
+// lost, or (in a match) more than 30 frames' sends failed.
+bool ConnectionFailedShown();
 // Forgets the watch (a new connection, the title).
 void Clear();
 

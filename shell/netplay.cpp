@@ -273,7 +273,9 @@ void Exchange(const uint8_t* keys) {
   Tcp* c = Channel();
   if (!c) return;
   Mother* m = Actor::M;
-  bool received = c->ReceiveAll();
+  // What the selection screen left after the other side's choice (its
+  // first record, read together with it) counts as received in the first frame.
+  bool received = c->ReceiveAll() || (!m->bReceivedState && c->Stream.Size() > 0);
   if (!received && m->bReceivedState) {
     c->SendByList(std::string());
     return;

@@ -161,7 +161,7 @@ void Match(float dt) {
   }
   // The other side has stopped answering for a while, or went away: drawn
   // last, over the banners and the end-of-match panel.
-  if (m->NetPlay && ((test_::udp && test_::udp->SendFailures > 30) || netwatch::Lost())) ConnectionFailed();
+  if (netwatch::ConnectionFailedShown()) ConnectionFailed();
 }
 
 }  // namespace overlay

@@ -64,7 +64,7 @@ void Selection() {
   Mother* m = Actor::M;
   Picture("menu_vehsel.bmp", 0, -208, 1, 1);
   if (m->NetPlay == 1) {
-    if (netwatch::Lost())
+    if (netwatch::ConnectionFailedShown())
       ConnectionFailed();
     else if (m->bLocalReady == 1 && m->bRemoteReady == 0)
       Text("Waiting for the other player...", -208, 150, White, 0.6f, 0.7f);

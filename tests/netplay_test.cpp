@@ -16,6 +16,7 @@
 #include "render/subs.h"
 #include "shell/netlink.h"
 #include "shell/netplay.h"
+#include "shell/select.h"
 #include "tests/net_fixture.h"
 #include "tests/shell_fixture.h"
 
@@ -311,6 +312,55 @@ TEST_F(NetplayExchange, TheNewestWholeRecordOfTheFrameIsApplied) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(PeerReads(), "");
   EXPECT_EQ(test_::udp->SendFailures, 0u);
+}
+
+// A record split over two reads at every byte boundary: nothing moves on
+// the first part, the whole record once the rest arrives, applied once.
+TEST_F(NetplayExchange, ARecordSplitOverTwoReadsIsAppliedOnceWhole) {
+  auto remote = StartMatch();
+  for (size_t cut = 1; cut < SendInfo::Size; cut++) {
+    SCOPED_TRACE(cut);
+    float x = 100 + static_cast<float>(cut);
+    std::string record = Record(2, {x, 5, -x}, {0, 1000, 0}, {0, 0, 0}, 90);
+    remote->Location = {500, 0, 500};
+    PeerSends(record.substr(0, cut));
+    Keys();
+    EXPECT_EQ(remote->Location, (Vector{500, 0, 500})) << "half a record moves nothing";
+    PeerSends(record.substr(cut));
+    Keys();
+    EXPECT_EQ(remote->Location, (Vector{x, 5, -x}));
+    EXPECT_EQ(remote->Rotation.Yaw, 1000);
+    EXPECT_EQ(test_::udp->Stream.Size(), 0u) << "nothing left over to misalign the next";
+    remote->Location = {500, 0, 500};
+    Keys();
+    EXPECT_EQ(remote->Location, (Vector{500, 0, 500})) << "applied once";
+  }
+}
+
+// The other side's choice and its first record in one read: the choice
+// starts the match here and the record moves the other vehicle in its
+// first frame; an answer glued after a record is recognised too.
+TEST_F(NetplayExchange, AChoiceReadWithTheFirstRecordStartsTheMatch) {
+  Mother* m = Actor::M;
+  m->Mode = world::GAME_SELECT;
+  test_::SelectStart();
+  Tap(key::Z);  // our choice first
+  ASSERT_EQ(m->bLocalReady, 1);
+  PeerSends(U32(2) + Record(0, {123, 0, -456}, {}, {}, 88) + "RET");
+  Keys();
+  ASSERT_EQ(m->bRemoteReady, 1);
+  EXPECT_EQ(m->RemoteVehicle, 2);
+  EXPECT_EQ(test_::udp->Stream.Size(), 44u + 3u) << "the record and what follows stay for the match";
+  KillAll<selector>();
+  auto remote = StartMatch();  // the network arena's first frame
+  Keys();
+  EXPECT_EQ(remote->Location.X, 123);
+  EXPECT_EQ(remote->Location.Z, -456);
+  EXPECT_FLOAT_EQ(remote->Life, 88);
+  EXPECT_EQ(m->RemoteAnswer, 0) << "half an answer is no answer yet";
+  PeerSends("RY");
+  Keys();
+  EXPECT_EQ(m->RemoteAnswer, 1);
 }
 
 TEST_F(NetplayExchange, AClosedPeerCountsFailingFramesUntilTheMatchGivesUp) {
