@@ -54,9 +54,9 @@ float GetFloat(const std::string& in, size_t at) {
 std::vector<std::string> gHostAddresses;
 
 // How far above and below the ground a vehicle can honestly be (a death
-// jump rises about 1000 a second for a second), and its fastest speed on
-// any axis (a dash adds 2900 per unit of weight).
-constexpr float kLowest = -2000, kHighest = 4000, kFastest = 20000;
+// jump rises about 1000 a second for a second), its fastest speed across
+// the ground (a dash adds 2900 per unit of weight) and up or down.
+constexpr float kLowest = -2000, kHighest = 4000, kFastest = 20000, kFastestUp = 5000;
 // Every repair adds 50; twenty of them is more than a match drops.
 constexpr float kRepairs = 20 * 50;
 
@@ -152,7 +152,7 @@ void Apply(const SendInfo& info, netunit& remote) {
   at.Y = Cut(at.Y, kLowest, kHighest);
   remote.Location = at;
   remote.Rotation = {Heading(info.Rotation.Pitch), Heading(info.Rotation.Yaw), Heading(info.Rotation.Roll)};
-  remote.Velocity = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastest, kFastest),
+  remote.Velocity = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastestUp, kFastestUp),
                      Cut(info.Velocity.Z, -kFastest, kFastest)};
   remote.Life = Cut(info.Life, 0, MostLife(remote.Strength));
 }
