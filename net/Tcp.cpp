@@ -113,7 +113,7 @@ bool Tcp::AnswerJoinCall() {
 
 bool Tcp::SendJoinCall(uint32_t address) {
   net::CloseSocket(Sock);
-  PeerAddress = {address, static_cast<uint16_t>(sport)};
+  PeerAddress = {address, static_cast<uint16_t>(CallPort ? CallPort : sport)};
   bConnected = false;
   bPeerLost = false;
   LastFailure = CallFailure::None;

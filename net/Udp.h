@@ -87,6 +87,9 @@ class Tcp : public Udp {
   // ever brought in.
   net::StreamBuffer Stream;
   uint64_t BytesIn = 0;
+  // The port the next call goes to instead of sport (a host found on the
+  // LAN names its own); 0 for sport.
+  uint32_t CallPort = 0;
   // Why the last call failed: refused (nobody waits at that address) or
   // no answer within ConnectTimeout.
   enum class CallFailure { None, Refused, NoAnswer };

@@ -17,6 +17,7 @@
 #include "fx/fire.h"
 #include "render/subs.h"
 #include "shell/attract.h"
+#include "shell/lan.h"
 #include "shell/net_watch.h"
 #include "shell/netlink.h"
 #include "shell/select.h"
@@ -131,6 +132,9 @@ void NetKeys(const uint8_t* keys) {
         break;
     }
   }
+
+  // A host found on the LAN: picked with Up / Down, called with Z.
+  if (client && m->NetMenuLevel == 1 && m->NetPlay == 0 && lan::EntryKeys(keys, bef)) return;
 
   if (Pressed(keys, kZ)) {
     if (m->NetMenuLevel == 0) {

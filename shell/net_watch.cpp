@@ -3,6 +3,7 @@
 
 #include "core/actor.h"
 #include "core/mother.h"
+#include "shell/lan.h"
 #include "shell/netlink.h"
 #include "shell/test_.h"
 #include "shell/world.h"
@@ -24,6 +25,7 @@ float gNoticeFor = 0;
 
 bool Frame(const uint8_t* keys, const uint8_t* previous, float dt) {
   Mother* m = Actor::M;
+  lan::Frame(dt);
   if (gNoticeFor > 0) {
     gNoticeFor -= dt;
     if (gNoticeFor <= 0 || m->Mode != world::GAME_NET) gNotice.clear(), gNoticeFor = 0;

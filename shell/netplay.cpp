@@ -56,7 +56,7 @@ std::vector<std::string> gHostAddresses;
 // How far above and below the ground a vehicle can honestly be (a death
 // jump rises about 1000 a second for a second), its fastest speed across
 // the ground (a dash adds 2900 per unit of weight) and up or down.
-constexpr float kLowest = -2000, kHighest = 4000, kFastest = 20000, kFastestUp = 5000;
+constexpr float kLowest = -2000, kHighest = 4000, kFastest = 6000, kFastestUp = 2000;
 // Every repair adds 50; twenty of them is more than a match drops.
 constexpr float kRepairs = 20 * 50;
 
@@ -211,10 +211,13 @@ void Host() {
   if (Tcp* c = Channel()) c->bHost = true;
 }
 
-void Call(const std::string& address) {
+void Call(const std::string& address) { CallAt(address, 0); }
+
+void CallAt(const std::string& address, uint32_t port) {
   Tcp* c = Channel();
   if (!c) return;
   c->bHost = false;
+  c->CallPort = port;
   c->SendJoinCall(net::ParseAddress(address));
 }
 

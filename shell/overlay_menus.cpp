@@ -10,6 +10,8 @@
 #include "core/registry.h"
 #include "fx/ending.h"
 #include "net/Udp.h"
+#include "net/address.h"
+#include "shell/lan.h"
 #include "shell/net_watch.h"
 #include "shell/netplay.h"
 #include "shell/overlay_draw.h"
@@ -53,6 +55,16 @@ void Network() {
       Text(m->IpParts[i], x - 28, 136, {1, 1, 1, alpha}, 0.6f, 0.7f);
     }
     Text("IP ADDRESS", -210, 133, White, 0.6f, 0.8f);
+  }
+  if (m->Cursor == 1 && m->NetMenuLevel == 1) {
+    // The hosts found on the LAN, the picked one bright.
+    const auto& hosts = lan::Hosts();
+    if (hosts.empty()) Text("No games found on this network", -232, 190, {1, 1, 1, 0.6f}, 0.6f, 0.6f);
+    for (size_t i = 0; i < hosts.size(); i++) {
+      float alpha = lan::Picked() == static_cast<int>(i) ? 1.0f : 0.45f;
+      std::string line = hosts[i].Name + "  " + net::AddressText(hosts[i].Address) + " : " + std::to_string(hosts[i].Port);
+      Text(line, -232, 180 + 20.0f * static_cast<float>(i), {1, 1, 1, alpha}, 0.6f, 0.6f);
+    }
   }
   if (m->Cursor == 1 && m->NetMenuLevel == 2) Text("Connecting...", -96, 180, White, 0.6f, 0.8f);
   // Why the last call failed, over the address entry for a moment.

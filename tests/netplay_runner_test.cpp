@@ -20,6 +20,8 @@
 #include <thread>
 
 #include "render/bmp.h"
+#include "net/discovery.h"
+#include "net/socket.h"
 #include "shell/netplay.h"
 #include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
@@ -434,23 +436,25 @@ TEST_F(NetplayRunnerTest, TwoRunnersPlayAMatch) {
                std::to_string(f + 12) + " up " + drive, std::to_string(f + 40) + " up " + steer});
   }
   Add(host, {"850 down z", "1400 up z"});  // fire
-  Add(host, Tap(1600, "z"));               // retry
+  // Retry once answers are taken (3.5 s after the outcome), however late
+  // a busy machine decides the match.
+  Add(host, {"outcome+300 down z", "outcome+301 up z"});
   Keys("host/k.keys", host);
   std::vector<std::string> client = ClientJoin();
   Add(client, Tap(160, "left"));  // the last row on the turntable
   Add(client, Tap(200, "z"));
-  Add(client, Tap(1550, "z"));  // retry
+  Add(client, {"outcome+280 down z", "outcome+281 up z"});  // retry
   Keys("client/k.keys", client);
 
   // Each side lives on well past its answer: a runner may fall behind its
   // pace on a busy machine, so the other's answer can come late.
   GameRun hostRun((dir_ / "host").string(),
-                  "--pace --size 320x240 --frames 2000 --seed 5 --keys k.keys --trace t.jsonl");
+                  "--pace --size 320x240 --frames 2200 --seed 5 --keys k.keys --trace t.jsonl");
   TraceTail ht("host/t.jsonl");
   ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
   GameRun clientRun((dir_ / "client").string(),
-                    "--pace --size 320x240 --frames 2000 --seed 6 --keys k.keys --trace t.jsonl");
-  EXPECT_EQ(clientRun.Wait(110), 0) << clientRun.Err();
+                    "--pace --size 320x240 --frames 2200 --seed 6 --keys k.keys --trace t.jsonl");
+  EXPECT_EQ(clientRun.Wait(150), 0) << clientRun.Err();
   EXPECT_EQ(hostRun.Wait(30), 0) << hostRun.Err();
   TraceTail ct("client/t.jsonl");
   ht.Poll();
@@ -607,8 +611,8 @@ TEST_F(NetplayRunnerTest, HostilePeerCannotHoldOrBreakTheMatch) {
       if (!r.Ok()) continue;
       for (const char* f : {"x", "y", "z", "vx", "vz", "yaw", "life"}) finite = finite && r[f].kind == json::Value::Number;
       if (!finite) continue;
-      // Inside the arena and its height band, give or take a frame's move.
-      bool in = std::fabs(r["x"].num) < 20000 && std::fabs(r["z"].num) < 20000 && r["y"].num <= 4100 &&
+      // Inside the arena and its height band, give or take a few frames of coasting.
+      bool in = std::fabs(r["x"].num) < 20000 && std::fabs(r["z"].num) < 20000 && r["y"].num <= 4200 &&
                 r["y"].num >= -2000 && r["life"].num >= 0 && r["life"].num <= 2000;
       if (!in && inside)
         ADD_FAILURE() << "frame " << l["frame"].num << ": x " << r["x"].num << " y " << r["y"].num << " z "
@@ -709,6 +713,130 @@ TEST_F(NetplayRunnerTest, LostPeerOnEveryScreenGoesBackToTheTitle) {
     std::printf("[lost peer] %-34s lost at frame %d, Connection Failed from %d, title at %d\n", c.what, lost, shown,
                 title);
   }
+}
+
+// Two runners in a match; the client gives up with Escape. Its connection
+// closes, so the host shows "Connection Failed" at once and goes back to
+// the title by itself instead of fighting a frozen car.
+TEST_F(NetplayRunnerTest, EscapeOnOneSideEndsTheMatchOnTheOther) {
+  namespace fs = std::filesystem;
+  uint32_t hostPort = nettest::FreePort(), clientPort = nettest::FreePort();
+  for (const char* side : {"host", "client"}) {
+    fs::create_directory(side);
+    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
+      fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
+  }
+  Put("host/WR.ini", Ini(hostPort, clientPort));
+  Put("client/WR.ini", Ini(clientPort, hostPort));
+  std::vector<std::string> host = HostJoin();
+  Add(host, Tap(360, "z"));
+  Keys("host/k.keys", host);
+  const int escape = 800;
+  std::vector<std::string> client = ClientJoin();
+  Add(client, Tap(200, "z"));
+  Add(client, Tap(escape, "escape"));
+  Keys("client/k.keys", client);
+
+  GameRun hostRun((dir_ / "host").string(),
+                  "--pace --size 320x240 --frames 1300 --seed 5 --keys k.keys --trace t.jsonl");
+  TraceTail ht("host/t.jsonl");
+  ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
+  GameRun clientRun((dir_ / "client").string(),
+                    "--pace --size 320x240 --frames 900 --seed 6 --keys k.keys --trace t.jsonl");
+  EXPECT_EQ(clientRun.Wait(90), 0) << clientRun.Err();
+  EXPECT_EQ(hostRun.Wait(60), 0) << hostRun.Err();
+  TraceTail ct("client/t.jsonl");
+  ht.Poll();
+  ct.Poll();
+  int hostStart = FirstMode(ht, kPlay), clientStart = FirstMode(ct, kPlay);
+  ASSERT_GT(hostStart, 0);
+  ASSERT_GT(clientStart, 0);
+  ASSERT_LT(clientStart, escape) << "the match was under way";
+  EXPECT_EQ(FirstMode(ct, kTitle, clientStart), escape) << "Escape gives up at once";
+  // The host's frame at the client's Escape: both started the match within a frame or two.
+  int hostEscape = hostStart + (escape - clientStart);
+  int shown = FirstWhere(ht, hostStart, [](const json::Value& l) { return l["netfail"].num == 1; });
+  int title = FirstMode(ht, kTitle, hostStart);
+  ASSERT_GT(shown, 0) << "Connection Failed on the host";
+  ASSERT_GT(title, shown);
+  EXPECT_LE(shown - hostEscape, 1000 / 16) << "within a second";
+  EXPECT_LE(title - hostEscape, 5 * 1000 / 16) << "the title within five seconds";
+  std::printf("[escape] client escaped at its frame %d (host frame about %d); host: Connection Failed from frame %d "
+              "(+%d frames), title at %d (+%d frames)\n",
+              escape, hostEscape, shown, shown - hostEscape, title, title - hostEscape);
+}
+
+// A client finds a waiting host without typing: the host's runner answers
+// discovery on loopback, the client's lists it, Down picks it and Z calls
+// it on the port it announced (the client's own SendPort leads nowhere).
+// A socket of the test on the same discovery port sees the client's
+// queries: each comes from loopback and is exactly the query.
+TEST_F(NetplayRunnerTest, ClientFindsAHostWithoutTyping) {
+  namespace fs = std::filesystem;
+  uint32_t hostPort = nettest::FreePort(), nowhere = nettest::FreePort();
+  uint32_t discovery = nettest::FreePort(SOCK_DGRAM);
+  for (const char* side : {"host", "client"}) {
+    fs::create_directory(side);
+    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
+      fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
+  }
+  const std::string options = "[Options]\nDiscoveryPort=" + std::to_string(discovery) + "\n";
+  Put("host/WR.ini", Ini(hostPort, nowhere) + options);
+  Put("client/WR.ini", Ini(nettest::FreePort(), nowhere) + options);
+  int watcher = net::OpenDatagram();
+  ASSERT_GE(watcher, 0);
+  net::SetReuseAddress(watcher);
+  net::BindPort(watcher, discovery);
+
+  std::vector<std::string> host = HostJoin();
+  Add(host, Tap(400, "z"));
+  Keys("host/k.keys", host);
+  std::vector<std::string> client;
+  Add(client, Tap(10, "down"));
+  Add(client, Tap(20, "z"));
+  Add(client, Tap(30, "right"));
+  Add(client, Tap(40, "z"));  // the address entry, with the hosts found beneath it
+  Add(client, Tap(150, "down"));
+  Add(client, Tap(160, "z"));
+  Add(client, Tap(250, "z"));
+  Keys("client/k.keys", client);
+
+  GameRun hostRun((dir_ / "host").string(), "--pace --frames 700 --seed 5 --keys k.keys --trace t.jsonl");
+  TraceTail ht("host/t.jsonl");
+  ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
+  GameRun clientRun((dir_ / "client").string(),
+                    "--pace --frames 600 --seed 6 --keys k.keys --trace t.jsonl --shot-at 140,520");
+  std::vector<net::Address> queriesFrom;
+  std::vector<std::string> queries;
+  auto until = Clock::now() + std::chrono::seconds(90);
+  while (clientRun.Running() && Clock::now() < until) {
+    char buffer[256];
+    net::Address from;
+    long n = net::ReceiveBytes(watcher, buffer, sizeof buffer, &from);
+    if (n >= 0) {
+      queriesFrom.push_back(from);
+      queries.emplace_back(buffer, static_cast<size_t>(n));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  net::CloseSocket(watcher);
+  EXPECT_EQ(clientRun.Wait(30), 0) << clientRun.Err();
+  EXPECT_EQ(hostRun.Wait(30), 0) << hostRun.Err();
+  TraceTail ct("client/t.jsonl");
+  ht.Poll();
+  ct.Poll();
+  int hostStart = FirstMode(ht, kPlay), clientStart = FirstMode(ct, kPlay);
+  EXPECT_GT(clientStart, 250) << "the client played the host it found";
+  EXPECT_GT(hostStart, 400);
+  ASSERT_FALSE(queries.empty()) << "the client's queries reach loopback";
+  for (size_t i = 0; i < queries.size(); i++) {
+    EXPECT_TRUE(net::IsLoopback(queriesFrom[i].Number)) << net::AddressText(queriesFrom[i].Number);
+    EXPECT_EQ(queries[i], net::kDiscoveryQuery);
+  }
+  EXPECT_LE(queries.size(), 12u) << "about one query a second while the entry shows";
+  std::printf("[discovery] client queries seen: %zu, all from loopback; match from client frame %d, host frame %d\n",
+              queries.size(), clientStart, hostStart);
 }
 
 }  // namespace
