@@ -8,6 +8,7 @@
 #include "battle/markers.h"
 #include "battle/unit.h"
 #include "core/files.h"
+#include "net/discovery.h"
 #include "shell/netplay.h"
 #include "shell/world.h"
 
@@ -83,5 +84,14 @@ int main(int argc, char** argv) {
                                piece("") + piece(record + "RET") + piece("RY"));
   Seed(stream, "confirmed", std::string(1, 2 << 1) + piece(netplay::ChoiceBytes(0)) + piece(netplay::ChoiceBytes(4)) +
                                 piece(record + record) + piece(netplay::kFinish) + std::string(1, '\xff'));
+
+  // The discovery target: a query, an answer, and an answer cut short.
+  std::string discovery = out + "/discovery";
+  net::HostAnswer answer;
+  answer.Port = 8228;
+  answer.Address = 0x7F000001;
+  answer.Name = "wobble";
+  std::string a = answer.toBytes();
+  Seed(discovery, "query-answer", piece(net::kDiscoveryQuery) + piece(a) + piece(a.substr(0, 9)));
   return 0;
 }

@@ -72,6 +72,10 @@ bool DiscoveryAnswerer::Open(uint16_t discoveryPort, uint32_t tcpPort, const std
 
 void DiscoveryAnswerer::Close() { CloseSocket(sock_); }
 
+uint16_t DiscoveryAnswerer::LocalPort() const { return sock_ >= 0 ? net::LocalPort(sock_) : 0; }
+
+uint16_t DiscoveryFinder::LocalPort() const { return sock_ >= 0 ? net::LocalPort(sock_) : 0; }
+
 int DiscoveryAnswerer::Poll() {
   int answered = 0;
   char buffer[64];

@@ -46,6 +46,7 @@ class DiscoveryAnswerer {
   // Answers every query waiting; returns how many were answered.
   int Poll();
   bool IsOpen() const { return sock_ >= 0; }
+  uint16_t LocalPort() const;
 
  private:
   int sock_ = -1;
@@ -79,6 +80,7 @@ class DiscoveryFinder {
   bool IsOpen() const { return sock_ >= 0; }
   // Queries sent (tests).
   unsigned Sent() const { return sent_; }
+  uint16_t LocalPort() const;
 
  private:
   int sock_ = -1;

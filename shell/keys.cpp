@@ -134,7 +134,7 @@ void NetKeys(const uint8_t* keys) {
   }
 
   // A host found on the LAN: picked with Up / Down, called with Z.
-  if (client && m->NetMenuLevel == 1 && m->NetPlay == 0 && lan::EntryKeys(keys, bef)) return;
+  if (m->Cursor == 1 && m->NetMenuLevel == 1 && m->NetPlay == 0 && lan::EntryKeys(keys, bef)) return;
 
   if (Pressed(keys, kZ)) {
     if (m->NetMenuLevel == 0) {
