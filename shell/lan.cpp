@@ -45,7 +45,7 @@ void ReadOptions(const Ini& ini, const std::string& fileName) {
   if (it == ini.Sections.end()) return;
   if (auto a = it->second.find("DiscoveryAddress"); a != it->second.end()) {
     uint32_t n = net::ParseAddress(a->second);
-    if (n == 0 && a->second != "0.0.0.0")
+    if (n == net::NoAddress && a->second != "255.255.255.255")
       throw std::runtime_error(fileName + ": DiscoveryAddress is not an IPv4 address: \"" + a->second + "\"");
     gTarget = n;
     gTargetSet = true;

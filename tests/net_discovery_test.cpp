@@ -7,6 +7,10 @@
 
 #include "net/discovery.h"
 #include "net/socket.h"
+#include "shell/ini.h"
+#include "shell/lan.h"
+#include "core/files.h"
+#include <filesystem>
 #include "tests/net_fixture.h"
 
 namespace {
@@ -113,6 +117,44 @@ TEST(NetDiscovery, KeptToLoopbackOnlyLoopbackIsASendTarget) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(net::MaySend(c.address, c.loopbackOnly), c.may) << net::AddressText(c.address) << " " << c.loopbackOnly;
+}
+
+// The discovery settings of [Options]: read when well formed, a bad one
+// stops the game naming it, and a runner's default stays loopback.
+TEST(NetDiscovery, OptionsNameTheAddressAndPort) {
+  struct Case {
+    const char* text;
+    const char* error;  // empty: read
+    uint32_t address;
+    uint16_t port;
+  } cases[] = {
+      {"[Options]\nDiscoveryAddress=192.168.1.255\nDiscoveryPort=9000\n", "", 0xC0A801FF, 9000},
+      {"[Options]\nDiscoveryAddress=255.255.255.255\n", "", net::kBroadcast, 9000},
+      {"[Options]\nDiscoveryAddress=192.168.1\n", "", 0xC0A80001, 9000},
+      {"[Options]\nDiscoveryAddress=lan\n", "DiscoveryAddress", 0, 0},
+      {"[Options]\nDiscoveryPort=0\n", "DiscoveryPort", 0, 0},
+      {"[Options]\nDiscoveryPort=70000\n", "DiscoveryPort", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string path = (std::filesystem::temp_directory_path() / ("wr-discovery-" + std::to_string(getpid()) + ".ini")).string();
+    ASSERT_TRUE(files::WriteWhole(path, std::string("[Global]\n") + c.text));
+    Ini ini(path);
+    std::filesystem::remove(path);
+    std::string error;
+    try {
+      lan::ReadOptions(ini, path);
+    } catch (const std::runtime_error& e) {
+      error = e.what();
+    }
+    if (*c.error) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+      continue;
+    }
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(lan::Target(), c.address);
+    EXPECT_EQ(lan::Port(), c.port);
+  }
 }
 
 }  // namespace
