@@ -144,16 +144,23 @@ void Apply(const SendInfo& info, netunit& remote) {
   remote.bTrap = (info.Keys & 32) != 0;
   remote.bBoost = (info.Keys & 64) != 0;
   Vector at = info.Location;
+  Vector v = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastestUp, kFastestUp),
+              Cut(info.Velocity.Z, -kFastest, kFastest)};
+  // At an edge no speed takes it further out, so the vehicle does not
+  // coast out between records.
+  auto edge = [](float* p, float* speed, float lo, float hi) {
+    *p = Cut(*p, lo, hi);
+    if ((*p <= lo && *speed < 0) || (*p >= hi && *speed > 0)) *speed = 0;
+  };
   float sx = 0, sz = 0, ex = 0, ez = 0;
   if (ArenaBounds(&sx, &sz, &ex, &ez)) {
-    at.X = Cut(at.X, sx, ex);
-    at.Z = Cut(at.Z, sz, ez);
+    edge(&at.X, &v.X, sx, ex);
+    edge(&at.Z, &v.Z, sz, ez);
   }
-  at.Y = Cut(at.Y, kLowest, kHighest);
+  edge(&at.Y, &v.Y, kLowest, kHighest);
   remote.Location = at;
   remote.Rotation = {Heading(info.Rotation.Pitch), Heading(info.Rotation.Yaw), Heading(info.Rotation.Roll)};
-  remote.Velocity = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastestUp, kFastestUp),
-                     Cut(info.Velocity.Z, -kFastest, kFastest)};
+  remote.Velocity = v;
   remote.Life = Cut(info.Life, 0, MostLife(remote.Strength));
 }
 
