@@ -21,9 +21,11 @@ namespace {
 
 constexpr int kUp = 273, kDown = 274, kZ = 122;
 
-uint32_t gTarget = net::kBroadcast;
+// Loopback until the game itself asks for the LAN: tests and the headless
+// runner never send a datagram off this machine.
+uint32_t gTarget = net::kLoopbackBroadcast;
 uint16_t gPort = net::kDiscoveryPort;
-bool gLoopbackOnly = false;
+bool gLoopbackOnly = true;
 bool gTargetSet = false;
 net::DiscoveryAnswerer gAnswerer;
 net::DiscoveryFinder gFinder;

@@ -3,7 +3,9 @@
 // (Up / Down pick one, Z joins it; typing an address works as before).
 // Where queries go: the LAN broadcast, or the address `[Options]`
 // names with DiscoveryAddress=; the UDP port: 8229 or DiscoveryPort=.
-// The headless runner sends only to loopback (127.255.255.255 by default).
+// Until SetDefaults says otherwise (the game in a window does) queries go
+// only to loopback (127.255.255.255): tests and the headless runner never
+// send a datagram off the machine.
 #pragma once
 
 #include <cstdint>

@@ -526,6 +526,46 @@ TEST_F(NetplayExchange, ConnectionFailedShowsOnlyPastThirtyFailures) {
   EXPECT_TRUE(late);
 }
 
+// What the network menu and the selection screen say while a player
+// waits: why a call failed (for two seconds, over the entry, which stays
+// as typed), and that this side has chosen and waits for the other.
+TEST_F(NetplayExchange, TheScreensSayWhatTheyWaitFor) {
+  Mother* m = Actor::M;
+  m->Mode = world::GAME_SELECT;
+  test_::SelectStart();
+  EXPECT_FALSE(Drawn(TextsDrawn(), "Waiting for the other player..."));
+  Tap(key::Z);
+  EXPECT_TRUE(Drawn(TextsDrawn(), "Waiting for the other player..."));
+  PeerSends(U32(1));
+  Keys();
+  EXPECT_FALSE(Drawn(TextsDrawn(), "Waiting for the other player...")) << "both have chosen";
+
+  // A call to a port nobody listens on is refused.
+  KillAll<selector>();
+  test_::udp->close();
+  test_::udp->bConnected = false;
+  Udp::sport = nettest::FreePort();
+  m->Mode = world::GAME_NET;
+  m->NetPlay = m->PlayerSide = 0;
+  m->Cursor = 1;
+  m->NetMenuLevel = 1;
+  m->IpParts[0] = "127", m->IpParts[1] = "0", m->IpParts[2] = "0", m->IpParts[3] = "1";
+  Tap(key::Z);
+  ASSERT_EQ(m->NetMenuLevel, 2);
+  EXPECT_TRUE(Drawn(TextsDrawn(), "Connecting..."));
+  ASSERT_TRUE(nettest::Within([&] {
+    Keys();
+    return m->NetMenuLevel == 1;
+  }));
+  const std::string why = "No game waiting at 127.0.0.1";
+  EXPECT_TRUE(Drawn(TextsDrawn(), why));
+  EXPECT_EQ(m->IpParts[3], "1") << "the address stays as typed";
+  for (int i = 0; i < 110; i++) Keys();  // 1.76 s
+  EXPECT_TRUE(Drawn(TextsDrawn(), why));
+  for (int i = 0; i < 20; i++) Keys();
+  EXPECT_FALSE(Drawn(TextsDrawn(), why)) << "gone after about two seconds";
+}
+
 TEST_F(KeysTestNet, HostWaitingScreenShowsThisMachinesAddressesAndPort) {
   Mother* m = Actor::M;
   Udp::port = 43117;
