@@ -122,6 +122,10 @@ TEST(NetDiscovery, KeptToLoopbackOnlyLoopbackIsASendTarget) {
 // The discovery settings of [Options]: read when well formed, a bad one
 // stops the game naming it, and a runner's default stays loopback.
 TEST(NetDiscovery, OptionsNameTheAddressAndPort) {
+  // Until the windowed game asks for the LAN, every process (these tests,
+  // the headless runner) sends discovery to loopback only.
+  EXPECT_TRUE(lan::LoopbackOnly());
+  EXPECT_TRUE(net::IsLoopback(lan::Target()));
   struct Case {
     const char* text;
     const char* error;  // empty: read
