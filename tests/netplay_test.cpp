@@ -566,6 +566,33 @@ TEST_F(NetplayExchange, TheScreensSayWhatTheyWaitFor) {
   EXPECT_FALSE(Drawn(TextsDrawn(), why)) << "gone after about two seconds";
 }
 
+// The connection fails while READY shows: "Connection Failed" is drawn
+// after the banner, over it, not hidden beneath.
+TEST_F(NetplayExchange, ConnectionFailedIsDrawnOverTheReadyBanner) {
+  Mother* m = Actor::M;
+  StartMatch();
+  m->bStarted = 0;
+  m->StartBanner = 0;
+  m->BannerTime = 0;
+  close(peer_);
+  peer_ = -1;
+  while (test_::udp->SendFailures <= 30) Keys();
+  std::vector<subs::DrawCall> log;
+  subs::DrawLog = &log;
+  m->BannerTime = 0;  // still READY
+  test_::PostRender(0.001f);
+  subs::DrawLog = nullptr;
+  int banner = -1, failed = -1;
+  for (size_t i = 0; i < log.size(); i++) {
+    if (log[i].Kind == subs::DrawCall::Picture && log[i].Target == mother::LoadImage("str_ready.bmp"))
+      banner = static_cast<int>(i);
+    if (log[i].Kind == subs::DrawCall::Text && subs::NullCut(log[i].Chars) == "Connection Failed")
+      failed = static_cast<int>(i);
+  }
+  ASSERT_GE(banner, 0) << "READY shows";
+  EXPECT_GT(failed, banner);
+}
+
 TEST_F(KeysTestNet, HostWaitingScreenShowsThisMachinesAddressesAndPort) {
   Mother* m = Actor::M;
   Udp::port = 43117;
