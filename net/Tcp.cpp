@@ -31,14 +31,17 @@ bool Tcp::Receive() {
   uint32_t key = PeerAddress.Number;
   Buffers[key].assign(buffer, static_cast<size_t>(n));
   LastPeer = key;
-  Stream.Add(buffer, static_cast<size_t>(n));
+  Stream.Add(buffer, static_cast<size_t>(n), !draining_);
   BytesIn += static_cast<uint64_t>(n);
   return true;
 }
 
 bool Tcp::ReceiveAll() {
+  // One drain is one read for the stream: the buffer size cuts it into
+  // pieces that the other side never sent apart.
   bool any = false;
-  while (!Stream.Full() && Receive()) any = true;
+  while (!Stream.Full() && Receive()) any = draining_ = true;
+  draining_ = false;
   return any;
 }
 

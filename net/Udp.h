@@ -115,6 +115,7 @@ class Tcp : public Udp {
   virtual int ReceiveFrom(uint32_t address);
 
  private:
+  bool draining_ = false;  // ReceiveAll is past its first read
   uint32_t connectStart_ = 0;
   bool connectStarted_ = false;
   uint32_t Now() const;

@@ -3,9 +3,9 @@
 
 namespace net {
 
-void StreamBuffer::Add(const char* bytes, size_t count) {
+void StreamBuffer::Add(const char* bytes, size_t count, bool newRead) {
   if (count == 0) return;
-  starts_.push_back(bytes_.size());
+  if (newRead || starts_.empty()) starts_.push_back(bytes_.size());
   bytes_.append(bytes, count);
 }
 

@@ -17,7 +17,10 @@ class StreamBuffer {
   // The most bytes kept; a connection stops being read while it is full.
   static constexpr size_t Limit = 64 * 1024;
 
-  void Add(const char* bytes, size_t count);
+  // Appends what a read brought; with newRead the bytes begin a read of
+  // their own (false: they go on the read before, as the later parts of
+  // one drain of the socket do).
+  void Add(const char* bytes, size_t count, bool newRead = true);
   void Clear();
   size_t Size() const { return bytes_.size(); }
   bool Full() const { return bytes_.size() >= Limit; }
