@@ -8,6 +8,7 @@
 #include "battle/markers.h"
 #include "battle/unit.h"
 #include "core/files.h"
+#include "net/discovery.h"
 #include "shell/netplay.h"
 #include "shell/world.h"
 
@@ -71,5 +72,26 @@ int main(int argc, char** argv) {
                            Message(netplay::kFinish));
   Seed(peer, "confirmed", std::string(1, 2 << 1) + Message("junk") +
                               Message(netplay::ChoiceBytes(0) + netplay::ChoiceBytes(2)) + match);
+
+  // The stream target: pieces of one stream, cut where a connection may
+  // cut them (a choice with the first record, a record split in two, an
+  // answer glued to a record, a close).
+  std::string stream = out + "/stream";
+  auto piece = [](const std::string& bytes) { return std::string(1, static_cast<char>(bytes.size())) + bytes; };
+  std::string record = State(2, 0, 2500, 0, 100).substr(2), dead = State(0, 20, 2460, 0, 0).substr(2);
+  Seed(stream, "together", std::string(1, 1 | 6 << 1) + piece(netplay::ChoiceBytes(3) + record) + piece(record) +
+                               piece(record.substr(0, 17)) + piece(record.substr(17) + record) + piece(dead) +
+                               piece("") + piece(record + "RET") + piece("RY"));
+  Seed(stream, "confirmed", std::string(1, 2 << 1) + piece(netplay::ChoiceBytes(0)) + piece(netplay::ChoiceBytes(4)) +
+                                piece(record + record) + piece(netplay::kFinish) + std::string(1, '\xff'));
+
+  // The discovery target: a query, an answer, and an answer cut short.
+  std::string discovery = out + "/discovery";
+  net::HostAnswer answer;
+  answer.Port = 8228;
+  answer.Address = 0x7F000001;
+  answer.Name = "wobble";
+  std::string a = answer.toBytes();
+  Seed(discovery, "query-answer", piece(net::kDiscoveryQuery) + piece(a) + piece(a.substr(0, 9)));
   return 0;
 }

@@ -31,7 +31,18 @@ bool Tcp::Receive() {
   uint32_t key = PeerAddress.Number;
   Buffers[key].assign(buffer, static_cast<size_t>(n));
   LastPeer = key;
+  Stream.Add(buffer, static_cast<size_t>(n), !draining_);
+  BytesIn += static_cast<uint64_t>(n);
   return true;
+}
+
+bool Tcp::ReceiveAll() {
+  // One drain is one read for the stream: the buffer size cuts it into
+  // pieces that the other side never sent apart.
+  bool any = false;
+  while (!Stream.Full() && Receive()) any = draining_ = true;
+  draining_ = false;
+  return any;
 }
 
 bool Tcp::ReceiveByList() {
@@ -48,6 +59,8 @@ int Tcp::ReceiveFrom(uint32_t) {
   long n = net::ReceiveBytes(Sock, buffer, BufferSize, nullptr);
   if (!Took(n)) return n == 0 ? 0 : -1;
   it->second.assign(buffer, static_cast<size_t>(n));
+  Stream.Add(buffer, static_cast<size_t>(n));
+  BytesIn += static_cast<uint64_t>(n);
   return static_cast<int>(n);
 }
 
@@ -97,14 +110,16 @@ bool Tcp::AnswerJoinCall() {
   LastPeer = from.Number;
   bPeerLost = false;
   SendFailures = 0;
+  Stream.Clear();
   return true;
 }
 
 bool Tcp::SendJoinCall(uint32_t address) {
   net::CloseSocket(Sock);
-  PeerAddress = {address, static_cast<uint16_t>(sport)};
+  PeerAddress = {address, static_cast<uint16_t>(CallPort ? CallPort : sport)};
   bConnected = false;
   bPeerLost = false;
+  LastFailure = CallFailure::None;
   connectStarted_ = false;
   Sock = net::OpenStream();
   bConnecting = Sock != net::NoSocket;
@@ -120,6 +135,7 @@ void Tcp::Connected() {
   uint32_t key = PeerAddress.Number;
   Buffers[key] = std::string(BufferSize, '\0');
   LastPeer = key;
+  Stream.Clear();
 }
 
 void Tcp::Fail() {
@@ -143,7 +159,13 @@ bool Tcp::GetAnswer() {
     return true;
   }
   // Refused, unreachable or too slow: given up the same way.
-  if (state < 0 || Now() - connectStart_ >= ConnectTimeout) Fail();
+  if (state < 0) {
+    LastFailure = CallFailure::Refused;
+    Fail();
+  } else if (Now() - connectStart_ >= ConnectTimeout) {
+    LastFailure = CallFailure::NoAnswer;
+    Fail();
+  }
   return false;
 }
 

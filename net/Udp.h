@@ -10,6 +10,7 @@
 #include <string>
 
 #include "net/address.h"
+#include "net/stream_buffer.h"
 
 class Udp {
  public:
@@ -81,6 +82,18 @@ class Tcp : public Udp {
   bool bConnecting = false;  // client: a connect is under way
   // The peer closed or reset the connection; every send fails from then on.
   bool bPeerLost = false;
+  // Everything the connection has brought in and the game has not taken
+  // yet, in order (each Receive adds its read), and the count of bytes it
+  // ever brought in.
+  net::StreamBuffer Stream;
+  uint64_t BytesIn = 0;
+  // The port the next call goes to instead of sport (a host found on the
+  // LAN names its own); 0 for sport.
+  uint32_t CallPort = 0;
+  // Why the last call failed: refused (nobody waits at that address) or
+  // no answer within ConnectTimeout.
+  enum class CallFailure { None, Refused, NoAnswer };
+  CallFailure LastFailure = CallFailure::None;
   // Milliseconds for the connect time-out; the platform's clock (the
   // headless runner's fixed step) when unset.
   std::function<uint32_t()> Clock;
@@ -95,10 +108,14 @@ class Tcp : public Udp {
   bool AnswerJoinCall() override;
   bool GetAnswer() override;
   void Cancel() override;
+  // Receive until the socket has nothing more or Stream is full, so that
+  // everything that arrived is in Stream, in order; true if anything came.
+  bool ReceiveAll();
   // Reads once from Sock into the latest peer's buffer; the count or -1.
   virtual int ReceiveFrom(uint32_t address);
 
  private:
+  bool draining_ = false;  // ReceiveAll is past its first read
   uint32_t connectStart_ = 0;
   bool connectStarted_ = false;
   uint32_t Now() const;

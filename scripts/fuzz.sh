@@ -18,7 +18,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DWR_FUZZ=ON -DWR_TESTS=OFF -D
 # The baker runs under ASan too; what the system libraries keep is theirs.
 ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" >&2
 
-all=(config mesh anim image stage markers loop keys peer)
+all=(config mesh anim image stage markers loop keys peer stream discovery)
 read -r -a targets <<< "${FUZZ_TARGETS:-${all[*]}}"
 game="$build/game"
 corpus="$build/corpus"
@@ -45,6 +45,8 @@ seed markers "$generated"/markers/*
 seed loop "$game"/sound/*.vlp
 seed keys "$root"/fuzz/seeds/keys/*
 seed peer "$generated"/peer/*
+seed stream "$generated"/stream/*
+seed discovery "$generated"/discovery/*
 
 jobs="${FUZZ_JOBS:-$(( $(nproc) / 2 ))}"
 [ "$jobs" -ge 1 ] || jobs=1
@@ -58,7 +60,8 @@ export SDL_AUDIODRIVER=dummy
 max_len() {
   case "$1" in
     stage) echo "-max_len=9000" ;;
-    config|keys|loop|peer) echo "-max_len=4096" ;;
+    config|keys|loop|peer|stream) echo "-max_len=4096" ;;
+    discovery) echo "-max_len=600" ;;
     markers) echo "-max_len=300" ;;
   esac
 }
@@ -69,7 +72,7 @@ max_len() {
 # checked for leaks once, at exit.
 leaks() {
   case "$1" in
-    mesh|image|stage|loop|peer) echo "-detect_leaks=0" ;;
+    mesh|image|stage|loop|peer|stream) echo "-detect_leaks=0" ;;
   esac
 }
 

@@ -2,6 +2,7 @@
 #include "shell/config.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "shell/ini.h"
 
@@ -59,6 +60,14 @@ static uint32_t Unsigned(const Ini::Section& global, const std::string& key, con
   return v;
 }
 
+// A TCP port: 1..65535 (0 would listen on a port the system picks).
+static uint32_t Port(const Ini::Section& global, const std::string& key, const std::string& fileName) {
+  uint32_t v = Unsigned(global, key, fileName);
+  if (v < 1 || v > 65535)
+    throw std::runtime_error(fileName + ": " + key + " is not a port from 1 to 65535: " + std::to_string(v));
+  return v;
+}
+
 Settings Read(const Ini& ini, const std::string& fileName) {
   auto it = ini.Sections.find("Global");
   if (it == ini.Sections.end()) throw std::runtime_error(fileName + ": missing section Global");
@@ -68,8 +77,8 @@ Settings Read(const Ini& ini, const std::string& fileName) {
   s.Height = Signed(g, "Height", fileName);
   s.FullScreen = Signed(g, "FullScreen", fileName);
   s.AntiAlias = Signed(g, "AntiAlias", fileName);
-  s.ReceivePort = Unsigned(g, "ReceivePort", fileName);
-  s.SendPort = Unsigned(g, "SendPort", fileName);
+  s.ReceivePort = Port(g, "ReceivePort", fileName);
+  s.SendPort = Port(g, "SendPort", fileName);
   return s;
 }
 

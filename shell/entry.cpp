@@ -18,6 +18,7 @@
 #include "shell/frame_cap.h"
 #include "shell/ini.h"
 #include "shell/options.h"
+#include "shell/lan.h"
 #include "shell/test_.h"
 #include "shell/world.h"
 #include "stage/map.h"
@@ -76,6 +77,7 @@ void StartUp(const std::vector<std::string>& args) {
     Ini ini(fileName);
     settings = config::Read(ini, fileName);
     options::Load(ini);
+    lan::ReadOptions(ini, fileName);
   }
   options::FileName() = fileName;
   options::Apply();

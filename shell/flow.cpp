@@ -16,6 +16,8 @@
 #include "fx/ending.h"
 #include "shell/flow.h"
 #include "shell/pause.h"
+#include "shell/net_watch.h"
+#include "shell/netlink.h"
 #include "shell/select.h"
 #include "shell/test_.h"
 #include "shell/world.h"
@@ -146,6 +148,10 @@ void EndStage() {
 
 void Reset() {
   Mother* m = Actor::M;
+  // Leaving a network game closes the connection, so the other side sees
+  // the loss at once instead of a frozen car.
+  if (m->NetPlay) netlink::Leave();
+  netwatch::Clear();
   m->Mode = m->TitleCursor = m->Cursor = m->SelectedVehicle = 0;
   ClearMatchFields(m);
   play_pause::Clear();

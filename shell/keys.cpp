@@ -21,6 +21,8 @@
 #include "shell/hints.h"
 #include "shell/options_screen.h"
 #include "shell/pause.h"
+#include "shell/lan.h"
+#include "shell/net_watch.h"
 #include "shell/netlink.h"
 #include "shell/select.h"
 #include "shell/test_.h"
@@ -135,7 +137,9 @@ void NetKeys(const uint8_t* keys) {
         SelectStart();
         return;
       case netlink::Join::Failed:
-        // The call was not answered: back to the address, which stays typed.
+        // The call was not answered: back to the address, which stays typed,
+        // with a word on why.
+        netwatch::Notice(netlink::CallFailure());
         m->NetPlay = 0;
         m->NetMenuLevel = client ? 1 : 0;
         break;
@@ -143,6 +147,9 @@ void NetKeys(const uint8_t* keys) {
         break;
     }
   }
+
+  // A host found on the LAN: picked with Up / Down, called with Z.
+  if (m->Cursor == 1 && m->NetMenuLevel == 1 && m->NetPlay == 0 && lan::EntryKeys(keys, bef)) return;
 
   if (Pressed(keys, kZ)) {
     if (m->NetMenuLevel == 0) {
@@ -231,6 +238,9 @@ void SelectKeys(const uint8_t* keys, float dt) {
       m->RemoteVehicle = static_cast<int>(row);
       m->bRemoteReady = 1;
     }
+    // Both have chosen: the match starts next frame, and no further choice
+    // goes out (the other side may already read records after ours).
+    if (m->bRemoteReady == 1 && m->bLocalReady == 1) return;
   }
   if (Pressed(keys, kEscape)) {
     LeaveSelection();
@@ -372,6 +382,10 @@ void KeyControl(const uint8_t* raw, float dt) {
   } else if (Pressed(keys, kF1)) {
     hints::ShowPanel(true);
     acting = kNone;
+  }
+  if (netwatch::Frame(acting, bef, dt)) {
+    std::memcpy(bef, keys, platform::kKeyCount);
+    return;
   }
   switch (Actor::M->Mode) {
     case world::GAME_TITLE: TitleKeys(acting); break;

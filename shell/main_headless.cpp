@@ -18,6 +18,7 @@
 #include "shell/config.h"
 #include "shell/preview.h"
 #include "shell/test_.h"
+#include "shell/lan.h"
 #include "shell/trace.h"
 #include "shell/world.h"
 
@@ -43,6 +44,7 @@ struct Options {
   // Each frame waits for its slot of wall-clock time (frame f starts no
   // sooner than f steps after the first), so runners advance side by side.
   bool pace = false;
+  bool lanDiscovery = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -53,7 +55,7 @@ struct Options {
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--texts FILE]\n"
-               "                             [--pace] [CONFIG.ini]\n",
+               "                             [--pace] [--lan-discovery] [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
 }
@@ -130,6 +132,8 @@ Options Parse(int argc, char** argv) {
       o.textsFile = value();
     } else if (arg == "--pace") {
       o.pace = true;
+    } else if (arg == "--lan-discovery") {
+      o.lanDiscovery = true;
     } else if (arg.rfind("--", 0) == 0) {
       Usage("unknown option " + arg);
     } else {
@@ -164,11 +168,20 @@ int main(int argc, char** argv) {
   platform::HeadlessPlatform headless(options.stepMs);
   if (options.width > 0) headless.SetSize(options.width, options.height);
   headless.SetFrameLimit(options.frames);
+  // "outcome+N" events wait for the first decided outcome.
+  std::vector<platform::KeyEvent> afterOutcome;
   if (!options.keysFile.empty()) {
     std::string text, error;
     std::vector<platform::KeyEvent> events;
     if (!files::ReadWhole(options.keysFile, &text)) Usage("cannot read " + options.keysFile);
     if (!platform::ParseKeyScript(text, &events, &error)) Usage(options.keysFile + ": " + error);
+    for (auto it = events.begin(); it != events.end();)
+      if (it->afterOutcome) {
+        afterOutcome.push_back(*it);
+        it = events.erase(it);
+      } else {
+        ++it;
+      }
     headless.SetScript(std::move(events));
   }
   // Frame f's line is written as frame f + 1 begins, the last one after the loop.
@@ -202,6 +215,11 @@ int main(int argc, char** argv) {
     drawLog.clear();
     if (options.pace) Pace(frame, options.stepMs, &paceStart);
     if (options.shotAt.count(frame)) Actor::M->SShot();
+    if (!afterOutcome.empty() && Actor::M->Outcome != 0) {
+      for (auto& event : afterOutcome) event.frame += frame;
+      headless.AddEvents(afterOutcome);
+      afterOutcome.clear();
+    }
   });
   platform::Set(&headless);
 
@@ -211,6 +229,8 @@ int main(int argc, char** argv) {
     vector::SeedFromClock();
   mother::Create();
 
+  // Discovery from a runner reaches this machine only, unless asked.
+  lan::SetDefaults(options.lanDiscovery ? net::kBroadcast : net::kLoopbackBroadcast, !options.lanDiscovery);
   test_::LoopEnd end;
   int status = test_::Main(options.gameArgs, &end, [&options] {
     if (options.view.Any()) preview::Start(options.view);

@@ -15,6 +15,8 @@ enum class Join { Waiting, Connected, Failed };
 void Host();
 // Client: start calling the host at the dotted-decimal address.
 void Call(const std::string& address);
+// The same on the given port (a host found on the LAN); 0 for SendPort.
+void CallAt(const std::string& address, uint32_t port);
 // Once a frame while the network menu has a host waiting or a client calling.
 Join Poll();
 // Leaving network play from a menu: stop waiting for a caller, abandon a
@@ -35,5 +37,12 @@ int ReceiveAnswer();
 void Exchange(const uint8_t* keys);
 // Consecutive sends that failed.
 unsigned SendFailures();
+// The other side closed or reset the connection.
+bool PeerLost();
+// Bytes ever received over the connection.
+uint64_t BytesIn();
+// Why the last call failed, for the network menu ("No answer from ..."),
+// or empty.
+std::string CallFailure();
 
 }  // namespace netlink

@@ -5,6 +5,7 @@
 // start-up ran) the calls answer as a network with nobody on it.
 #include "shell/netplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,8 +17,10 @@
 #include "net/Udp.h"
 #include "net/address.h"
 #include "net/interfaces.h"
+#include "shell/net_stream.h"
 #include "shell/netlink.h"
 #include "shell/test_.h"
+#include "stage/map.h"
 
 namespace netplay {
 
@@ -49,6 +52,38 @@ float GetFloat(const std::string& in, size_t at) {
 }
 
 std::vector<std::string> gHostAddresses;
+
+// How far above and below the ground a vehicle can honestly be (a death
+// jump rises about 1000 a second for a second), its fastest speed across
+// the ground (a dash adds 2900 per unit of weight) and up or down.
+constexpr float kLowest = -2000, kHighest = 4000, kFastest = 6000, kFastestUp = 2000;
+// Every repair adds 50; twenty of them is more than a match drops.
+constexpr float kRepairs = 20 * 50;
+
+float Cut(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
+
+// The arena's extent on the ground, from its map's rectangles; false
+// without a map or rectangles.
+bool ArenaBounds(float* sx, float* sz, float* ex, float* ez) {
+  auto arena = Iterate<map>();
+  if (!arena) return false;
+  bool any = false;
+  for (const auto* areas : {&arena->InAreas, &arena->OutAreas})
+    for (const Area& a : *areas) {
+      float lox = std::min(a[map::sx], a[map::ex]), hix = std::max(a[map::sx], a[map::ex]);
+      float loz = std::min(a[map::sy], a[map::ey]), hiz = std::max(a[map::sy], a[map::ey]);
+      if (!std::isfinite(lox) || !std::isfinite(hix) || !std::isfinite(loz) || !std::isfinite(hiz)) continue;
+      *sx = any ? std::min(*sx, lox) : lox;
+      *ex = any ? std::max(*ex, hix) : hix;
+      *sz = any ? std::min(*sz, loz) : loz;
+      *ez = any ? std::max(*ez, hiz) : hiz;
+      any = true;
+    }
+  return any;
+}
+
+// A turn is 65536 units; a heading is kept within one turn either way.
+float Heading(float v) { return std::fmod(v, 65536.0f); }
 
 }  // namespace
 
@@ -96,7 +131,11 @@ SendInfo LocalState(const uint8_t* keys) {
   return info;
 }
 
+float MostLife(float strength) { return std::max(strength, 0.0f) + kRepairs; }
+
 void Apply(const SendInfo& info, netunit& remote) {
+  // The wreck falls by itself: nothing holds it in the air.
+  if (remote.bDying || remote.Life <= 0) return;
   remote.bLeft = (info.Keys & 1) != 0;
   remote.bForward = (info.Keys & 2) != 0;
   remote.bRight = (info.Keys & 4) != 0;
@@ -104,10 +143,25 @@ void Apply(const SendInfo& info, netunit& remote) {
   remote.bShot = (info.Keys & 16) != 0;
   remote.bTrap = (info.Keys & 32) != 0;
   remote.bBoost = (info.Keys & 64) != 0;
-  remote.Location = info.Location;
-  remote.Rotation = info.Rotation;
-  remote.Velocity = info.Velocity;
-  remote.Life = info.Life;
+  Vector at = info.Location;
+  Vector v = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastestUp, kFastestUp),
+              Cut(info.Velocity.Z, -kFastest, kFastest)};
+  // At an edge no speed takes it further out, so the vehicle does not
+  // coast out between records.
+  auto edge = [](float* p, float* speed, float lo, float hi) {
+    *p = Cut(*p, lo, hi);
+    if ((*p <= lo && *speed < 0) || (*p >= hi && *speed > 0)) *speed = 0;
+  };
+  float sx = 0, sz = 0, ex = 0, ez = 0;
+  if (ArenaBounds(&sx, &sz, &ex, &ez)) {
+    edge(&at.X, &v.X, sx, ex);
+    edge(&at.Z, &v.Z, sz, ez);
+  }
+  edge(&at.Y, &v.Y, kLowest, kHighest);
+  remote.Location = at;
+  remote.Rotation = {Heading(info.Rotation.Pitch), Heading(info.Rotation.Yaw), Heading(info.Rotation.Roll)};
+  remote.Velocity = v;
+  remote.Life = Cut(info.Life, 0, MostLife(remote.Strength));
 }
 
 std::string ChoiceBytes(uint32_t row) {
@@ -164,10 +218,13 @@ void Host() {
   if (Tcp* c = Channel()) c->bHost = true;
 }
 
-void Call(const std::string& address) {
+void Call(const std::string& address) { CallAt(address, 0); }
+
+void CallAt(const std::string& address, uint32_t port) {
   Tcp* c = Channel();
   if (!c) return;
   c->bHost = false;
+  c->CallPort = port;
   c->SendJoinCall(net::ParseAddress(address));
 }
 
@@ -188,7 +245,9 @@ void Leave() {
   c->Cancel();
   c->close();
   c->bConnected = false;
+  c->bPeerLost = false;
   c->Buffers.clear();
+  c->Stream.Clear();
 }
 
 void SendChoice(uint32_t row) {
@@ -197,8 +256,12 @@ void SendChoice(uint32_t row) {
 
 bool ReceiveChoice(uint32_t* row) {
   Tcp* c = Channel();
-  if (!c || !c->Receive()) return false;
-  return netplay::ReadChoice(c->LastMessage(), row);
+  if (!c) return false;
+  c->ReceiveAll();
+  // Before this side has chosen the other cannot have started its match,
+  // so every choice waiting is one; afterwards only the first is, and what
+  // follows it (the first record) is the match's.
+  return netplay::TakeChoice(c->Stream, !Actor::M->bLocalReady, row);
 }
 
 void SendAnswer(bool retry) {
@@ -207,8 +270,9 @@ void SendAnswer(bool retry) {
 
 int ReceiveAnswer() {
   Tcp* c = Channel();
-  if (!c || !c->Receive()) return 0;
-  return netplay::ReadAnswer(c->LastMessage());
+  if (!c) return 0;
+  c->ReceiveAll();
+  return netplay::TakeAnswer(c->Stream);
 }
 
 // Until the other side's first record arrives a record goes out every
@@ -219,20 +283,45 @@ void Exchange(const uint8_t* keys) {
   Tcp* c = Channel();
   if (!c) return;
   Mother* m = Actor::M;
-  bool received = c->Receive();
+  // What the selection screen left after the other side's choice (its
+  // first record, read together with it) counts as received in the first frame.
+  bool received = c->ReceiveAll() || (!m->bReceivedState && c->Stream.Size() > 0);
   if (!received && m->bReceivedState) {
     c->SendByList(std::string());
     return;
   }
   c->SendByList(netplay::LocalState(keys).toBytes());
-  // Only a message that arrived in this frame: before the first one the
-  // channel's buffer holds nothing the other side sent.
-  if (received) netplay::TakeMatchMessage(c->LastMessage());
+  if (!received) return;
+  m->bReceivedState = 1;
+  // The newest whole record of the frame moves the other vehicle; an
+  // answer that came early is kept, so neither side waits for it forever.
+  netplay::MatchInput in = netplay::TakeMatch(c->Stream);
+  if (in.bRecord) {
+    if (auto remote = Iterate<netunit>()) netplay::Apply(in.Newest, *remote);
+  }
+  if (in.Answer != 0) m->RemoteAnswer = in.Answer;
 }
 
 unsigned SendFailures() {
   Tcp* c = Channel();
   return c ? c->SendFailures : 0;
+}
+
+bool PeerLost() {
+  Tcp* c = Channel();
+  return c && c->bPeerLost;
+}
+
+uint64_t BytesIn() {
+  Tcp* c = Channel();
+  return c ? c->BytesIn : 0;
+}
+
+std::string CallFailure() {
+  Tcp* c = Channel();
+  if (!c || c->LastFailure == Tcp::CallFailure::None) return std::string();
+  std::string to = net::AddressText(c->PeerAddress.Number);
+  return c->LastFailure == Tcp::CallFailure::Refused ? "No game waiting at " + to : "No answer from " + to;
 }
 
 }  // namespace netlink

@@ -39,8 +39,14 @@ uint32_t KeyBits(const uint8_t* keys);
 // The record of this frame: the held keys and, when the local player's
 // vehicle exists, its place, heading, motion and life.
 SendInfo LocalState(const uint8_t* keys);
-// The record's controls and state onto the other player's vehicle.
+// The record's controls and state onto the other player's vehicle, cut to
+// what an honest peer can send: the place inside the arena and a height
+// band, the speed below the fastest dash, the life between 0 and its
+// vehicle's strength with twenty repairs. Once the vehicle is dying its
+// death jump plays out here and records no longer move it.
 void Apply(const SendInfo& info, netunit& remote);
+// The most life an honest peer's vehicle of that strength can have.
+float MostLife(float strength);
 
 // A message received in a running match: a state record goes onto the
 // other player's vehicle, an end-of-match answer that came early is kept

@@ -26,6 +26,9 @@ void Small(const std::string& s, float x, float y, float spacing);
 // a long one keeps its first width characters.
 std::string Field(size_t width, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// "Connection Failed" across the middle of the screen.
+void ConnectionFailed();
+
 // One mode's part of the overlay.
 void Title();
 void Network();

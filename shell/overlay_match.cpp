@@ -15,6 +15,7 @@
 #include "core/registry.h"
 #include "net/Udp.h"
 #include "render/subs.h"
+#include "shell/net_watch.h"
 #include "shell/attract.h"
 #include "shell/overlay_draw.h"
 #include "shell/test_.h"
@@ -149,6 +150,8 @@ void LifeBars() {
 
 }  // namespace
 
+void ConnectionFailed() { Text("Connection Failed", -220, -16, White, 0.8f, 1); }
+
 void Match(float dt) {
   Mother* m = Actor::M;
   auto player = Iterate<myunit>();
@@ -158,14 +161,15 @@ void Match(float dt) {
     else if (!Iterate<enemyunit>())
       m->Outcome = 1;
   }
-  // The other side has stopped answering for a while.
-  if (m->NetPlay && test_::udp && test_::udp->SendFailures > 30)
-    Text("Connection Failed", -220, -16, White, 0.8f, 1);
-  if (Outcome(dt)) return;
-  Banners(dt);
-  if (!m->NetPlay) StageTitle();
-  Counters(player);
-  LifeBars();
+  if (!Outcome(dt)) {
+    Banners(dt);
+    if (!m->NetPlay) StageTitle();
+    Counters(player);
+    LifeBars();
+  }
+  // The other side has stopped answering for a while, or went away: drawn
+  // last, over the banners and the end-of-match panel.
+  if (netwatch::ConnectionFailedShown()) ConnectionFailed();
 }
 
 }  // namespace overlay

@@ -10,6 +10,9 @@
 #include "core/registry.h"
 #include "fx/ending.h"
 #include "net/Udp.h"
+#include "net/address.h"
+#include "shell/lan.h"
+#include "shell/net_watch.h"
 #include "shell/netplay.h"
 #include "shell/overlay_draw.h"
 #include "render/subs.h"
@@ -55,12 +58,31 @@ void Network() {
     }
     Text("IP ADDRESS", -210, 133, White, 0.6f, 0.8f);
   }
+  if (m->Cursor == 1 && m->NetMenuLevel == 1) {
+    // The hosts found on the LAN, the picked one bright.
+    const auto& hosts = lan::Hosts();
+    if (hosts.empty()) Text("No games found on this network", -232, 190, {1, 1, 1, 0.6f}, 0.6f, 0.6f);
+    for (size_t i = 0; i < hosts.size(); i++) {
+      float alpha = lan::Picked() == static_cast<int>(i) ? 1.0f : 0.45f;
+      std::string line = hosts[i].Name + "  " + net::AddressText(hosts[i].Address) + " : " + std::to_string(hosts[i].Port);
+      Text(line, -232, 180 + 20.0f * static_cast<float>(i), {1, 1, 1, alpha}, 0.6f, 0.6f);
+    }
+  }
   if (m->Cursor == 1 && m->NetMenuLevel == 2) Text("Connecting...", -96, 180, White, 0.6f, 0.8f);
+  // Why the last call failed, over the address entry for a moment.
+  const std::string& notice = netwatch::CurrentNotice();
+  if (!notice.empty()) Text(notice, -7.7f * static_cast<float>(notice.size()), 100, White, 0.6f, 0.8f);
 }
 
 void Selection() {
   Mother* m = Actor::M;
   Picture("menu_vehsel.bmp", 0, -208, 1, 1);
+  if (m->NetPlay == 1) {
+    if (netwatch::ConnectionFailedShown())
+      ConnectionFailed();
+    else if (m->bLocalReady == 1 && m->bRemoteReady == 0)
+      Text("Waiting for the other player...", -208, 150, White, 0.6f, 0.7f);
+  }
   if (m->Cursor != 0) return;  // the turntable is turning
   if (m->SelectedVehicle < 0 || static_cast<size_t>(m->SelectedVehicle) >= unit::UData.size()) return;
   const UnitData& row = unit::UData[static_cast<size_t>(m->SelectedVehicle)];

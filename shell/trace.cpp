@@ -12,6 +12,7 @@
 #include "core/effects.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "shell/net_watch.h"
 #include "shell/test_.h"
 #include "stage/map.h"
 
@@ -83,6 +84,7 @@ std::string Line(int64_t frame) {
   Field(out, "stage", test_::myStage ? test_::myStage->StageCount : 0);
   out += ",\"music\":";
   Text(out, m->MusicName);
+  Field(out, "netfail", netwatch::ConnectionFailedShown() ? 1 : 0);
 
   int shots = 0, shots2 = 0, traps1 = 0, traps2 = 0, items = 0, effectCount = 0, actors = 0;
   out += ",\"units\":[";

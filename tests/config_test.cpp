@@ -80,7 +80,7 @@ class ConfigFileTest : public TempDirTest {
  protected:
   static std::string File(const std::string& global) { return "[Global]\n" + global; }
   static constexpr const char* kGood =
-      "Width=800\nHeight=-600\nFullScreen=3\nAntiAlias=-1\nReceivePort=70000\nSendPort=4294967295\n";
+      "Width=800\nHeight=-600\nFullScreen=3\nAntiAlias=-1\nReceivePort=65535\nSendPort=1\n";
 
   // Reads "c.ini" with the given bytes; the error text, or "" when it reads.
   static std::string ReadError(const std::string& bytes, config::Settings* out = nullptr) {
@@ -103,8 +103,8 @@ TEST_F(ConfigFileTest, ReadsTheSixValuesUnchanged) {
   EXPECT_EQ(s.Height, -600);
   EXPECT_EQ(s.FullScreen, 3);
   EXPECT_EQ(s.AntiAlias, -1);
-  EXPECT_EQ(s.ReceivePort, 70000u);  // the low 16 bits are taken where the port is used
-  EXPECT_EQ(s.SendPort, 4294967295u);
+  EXPECT_EQ(s.ReceivePort, 65535u);  // the ports' whole range, both ends
+  EXPECT_EQ(s.SendPort, 1u);
 }
 
 struct BadFileCase {
@@ -122,6 +122,14 @@ TEST_F(ConfigFileTest, BadOrMissingValuesStopWithTheKeyNamed) {
       {"a fraction", File("Width=640\nHeight=480\nFullScreen=0.5\nAntiAlias=0\nReceivePort=1\nSendPort=1\n"),
        "FullScreen"},
       {"a negative port", File("Width=640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=-1\nSendPort=1\n"),
+       "ReceivePort"},
+      // A port the system would pick (0) or past 65535 would listen on a
+      // port the waiting screen does not show.
+      {"port 0", File("Width=640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=0\nSendPort=1\n"),
+       "ReceivePort"},
+      {"port 65536", File("Width=640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=1\nSendPort=65536\n"),
+       "SendPort"},
+      {"port 70001", File("Width=640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=70001\nSendPort=1\n"),
        "ReceivePort"},
       {"a missing key", File("Width=640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=1\n"), "SendPort"},
       {"a key in the wrong case", File("Width=640\nheight=480\n" + rest), "Height"},

@@ -5,6 +5,9 @@
 // close and a reset); and two runners, each in its own working directory
 // with its own ports, play a whole match against each other.
 #include <fcntl.h>
+#include <functional>
+#include <limits>
+#include <set>
 #include <netinet/tcp.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +20,8 @@
 #include <thread>
 
 #include "render/bmp.h"
+#include "net/discovery.h"
+#include "net/socket.h"
 #include "shell/netplay.h"
 #include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
@@ -431,23 +436,25 @@ TEST_F(NetplayRunnerTest, TwoRunnersPlayAMatch) {
                std::to_string(f + 12) + " up " + drive, std::to_string(f + 40) + " up " + steer});
   }
   Add(host, {"850 down z", "1400 up z"});  // fire
-  Add(host, Tap(1600, "z"));               // retry
+  // Retry once answers are taken (3.5 s after the outcome), however late
+  // a busy machine decides the match.
+  Add(host, {"outcome+300 down z", "outcome+301 up z"});
   Keys("host/k.keys", host);
   std::vector<std::string> client = ClientJoin();
   Add(client, Tap(160, "left"));  // the last row on the turntable
   Add(client, Tap(200, "z"));
-  Add(client, Tap(1550, "z"));  // retry
+  Add(client, {"outcome+280 down z", "outcome+281 up z"});  // retry
   Keys("client/k.keys", client);
 
   // Each side lives on well past its answer: a runner may fall behind its
   // pace on a busy machine, so the other's answer can come late.
   GameRun hostRun((dir_ / "host").string(),
-                  "--pace --size 320x240 --frames 2000 --seed 5 --keys k.keys --trace t.jsonl");
+                  "--pace --size 320x240 --frames 2200 --seed 5 --keys k.keys --trace t.jsonl");
   TraceTail ht("host/t.jsonl");
   ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
   GameRun clientRun((dir_ / "client").string(),
-                    "--pace --size 320x240 --frames 2000 --seed 6 --keys k.keys --trace t.jsonl");
-  EXPECT_EQ(clientRun.Wait(110), 0) << clientRun.Err();
+                    "--pace --size 320x240 --frames 2200 --seed 6 --keys k.keys --trace t.jsonl");
+  EXPECT_EQ(clientRun.Wait(150), 0) << clientRun.Err();
   EXPECT_EQ(hostRun.Wait(30), 0) << hostRun.Err();
   TraceTail ct("client/t.jsonl");
   ht.Poll();
@@ -485,6 +492,357 @@ TEST_F(NetplayRunnerTest, TwoRunnersPlayAMatch) {
   EXPECT_EQ(rowOf(ht, "netunit"), rowOf(ct, "myunit"));
   EXPECT_EQ(rowOf(ct, "netunit"), rowOf(ht, "myunit"));
   EXPECT_NE(rowOf(ct, "myunit"), 0) << "the client turned to another row";
+}
+
+
+// The first frame at or after `from` whose line satisfies the test; -1 for none.
+int FirstWhere(const TraceTail& t, int from, const std::function<bool(const json::Value&)>& test) {
+  for (const auto& l : t.lines)
+    if (l["frame"].num >= from && test(l)) return static_cast<int>(l["frame"].num);
+  return -1;
+}
+
+// The other player confirms last and its machine is fast: its choice and
+// its first record come in one write, or 4 or 40 ms apart. Every time the
+// match starts and that first record (the only one sent) moves the car.
+TEST_F(NetplayRunnerTest, ChoiceAndFirstRecordTogetherStartTheMatch) {
+  for (int gap : {0, 4, 40}) {
+    SCOPED_TRACE(gap);
+    std::filesystem::remove("t.jsonl");
+    inbox.clear();
+    Peer peer;
+    uint32_t port = nettest::FreePort();
+    ASSERT_TRUE(peer.Listen(port));
+    Put("WR.ini", Ini(nettest::FreePort(), port));
+    std::vector<std::string> keys = ClientJoin();
+    Add(keys, Tap(120, "z"));
+    Keys("k.keys", keys);
+    GameRun runner(dir_.string(), "--pace --frames 300 --seed 8 --keys k.keys --trace t.jsonl");
+    TraceTail t("t.jsonl");
+    ASSERT_TRUE(peer.Accept(20)) << runner.Err();
+    ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0)));
+    const std::string first = Record({300, 0, -1000}, 70);
+    if (gap == 0) {
+      ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(2) + first));
+    } else {
+      ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(2)));
+      std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+      ASSERT_TRUE(peer.Send(first));
+    }
+    ASSERT_TRUE(Until(t, runner, 299, &peer));  // reads, never answers
+    EXPECT_EQ(runner.Wait(30), 0) << runner.Err();
+    t.Poll();
+    int start = FirstMode(t, kPlay);
+    ASSERT_GT(start, 120) << "the match started";
+    EXPECT_EQ(UnitOf(t.lines[static_cast<size_t>(start)], "netunit")["row"].num, 2);
+    int moved = FirstWhere(t, start, [](const json::Value& l) {
+      const json::Value& r = UnitOf(l, "netunit");
+      return r.Ok() && std::fabs(r["x"].num - 300) < 1 && std::fabs(r["life"].num - 70) < 0.01;
+    });
+    EXPECT_GT(moved, 0) << "the first record was applied";
+    std::printf("[choice and first record] gap %2d ms: match started at frame %d, first record applied at frame %d\n",
+                gap, start, moved);
+  }
+}
+
+// A hostile or broken peer: records of zeros (life 0 held in every
+// record), FLT_MAX in every number, and records split at every byte
+// boundary. The wreck falls and the match is decided, the remote vehicle
+// stays finite and inside the arena, and every split record is applied
+// whole. The effects the trace counts stay bounded.
+TEST_F(NetplayRunnerTest, HostilePeerCannotHoldOrBreakTheMatch) {
+  const float big = std::numeric_limits<float>::max();
+  SendInfo flt;
+  flt.Location = {big, big, big};
+  flt.Rotation = {big, big, big};
+  flt.Velocity = {big, big, big};
+  flt.Life = big;
+  enum Kind { Zeros, FltMax, Split };
+  struct Case {
+    const char* what;
+    Kind kind;
+  } cases[] = {{"zero records", Zeros}, {"FLT_MAX in every number", FltMax}, {"split records", Split}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("t.jsonl");
+    inbox.clear();
+    Peer peer;
+    uint32_t port = nettest::FreePort();
+    ASSERT_TRUE(peer.Listen(port));
+    Put("WR.ini", Ini(nettest::FreePort(), port));
+    std::vector<std::string> keys = ClientJoin();
+    Add(keys, Tap(120, "z"));
+    Keys("k.keys", keys);
+    const int frames = 700;
+    GameRun runner(dir_.string(), "--pace --frames " + std::to_string(frames) + " --seed 9 --keys k.keys --trace t.jsonl");
+    TraceTail t("t.jsonl");
+    ASSERT_TRUE(peer.Accept(20)) << runner.Err();
+    ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0)));
+    ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));
+    std::set<int> markers, seen;
+    if (c.kind == Split) {
+      ASSERT_TRUE(Until(t, runner, 200, &peer, Record({0, 0, -1000}, 100)));
+      for (int cut = 1; cut < 44; cut++) {
+        std::string r = Record({static_cast<float>(100 + 5 * cut), 0, -1000}, 100);
+        markers.insert(100 + 5 * cut);
+        ASSERT_TRUE(peer.Send(r.substr(0, static_cast<size_t>(cut))));
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(peer.Send(r.substr(static_cast<size_t>(cut))));
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        peer.Read();
+      }
+      ASSERT_TRUE(Until(t, runner, frames - 1, &peer, Record({-100, 0, -1000}, 100)));
+    } else {
+      std::string reply = c.kind == Zeros ? std::string(44, '\0') : flt.toBytes();
+      ASSERT_TRUE(Until(t, runner, frames - 1, &peer, reply));
+    }
+    EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
+    t.Poll();
+    int start = FirstMode(t, kPlay);
+    ASSERT_GT(start, 0);
+    int gone = FirstWhere(t, start, [](const json::Value& l) { return !UnitOf(l, "netunit").Ok(); });
+    int decided = FirstWhere(t, start, [](const json::Value& l) { return l["outcome"].num != 0; });
+    int mostEffects = 0;
+    bool finite = true, inside = true, garbage = false;
+    for (const auto& l : t.lines) {
+      if (l["frame"].num < start) continue;
+      mostEffects = std::max(mostEffects, static_cast<int>(l["count"]["effects"].num));
+      const json::Value& r = UnitOf(l, "netunit");
+      if (!r.Ok()) continue;
+      for (const char* f : {"x", "y", "z", "vx", "vz", "yaw", "life"}) finite = finite && r[f].kind == json::Value::Number;
+      if (!finite) continue;
+      // Inside the arena and its height band.
+      bool in = std::fabs(r["x"].num) < 20000 && std::fabs(r["z"].num) < 20000 && r["y"].num <= 4000 &&
+                r["y"].num >= -2000 && r["life"].num >= 0 && r["life"].num <= 2000;
+      if (!in && inside)
+        ADD_FAILURE() << "frame " << l["frame"].num << ": x " << r["x"].num << " y " << r["y"].num << " z "
+                      << r["z"].num << " life " << r["life"].num;
+      inside = inside && in;
+      if (c.kind == Split && std::fabs(r["z"].num + 1000) < 1 && std::fabs(r["vx"].num) < 1e-3) {
+        int x = static_cast<int>(std::lround(r["x"].num));
+        if (markers.count(x)) seen.insert(x);
+      }
+      if (c.kind == Split && l["frame"].num > 210 && r["x"].num != 0 && !markers.count(static_cast<int>(std::lround(r["x"].num))) &&
+          std::fabs(r["x"].num + 100) > 1 && std::fabs(r["z"].num + 1000) < 1 && std::fabs(r["vx"].num) < 1e-3)
+        garbage = true;
+    }
+    EXPECT_TRUE(finite);
+    EXPECT_LT(mostEffects, 1500) << "no endless explosion";
+    switch (c.kind) {
+      case Zeros:
+        EXPECT_GT(gone, start) << "the wreck is removed";
+        EXPECT_GT(decided, start) << "the match is decided";
+        EXPECT_EQ(t.lines.back()["count"]["effects"].num < 200, true) << "the explosion is over";
+        break;
+      case FltMax:
+        EXPECT_EQ(decided, -1) << "FLT_MAX life is cut to an honest life, not a loss";
+        break;
+      case Split:
+        EXPECT_FALSE(garbage) << "no misaligned record is ever applied";
+        // Pieces that a busy runner reads in one frame leave only the newest.
+        EXPECT_GE(seen.size(), 20u) << "split records are applied whole";
+        break;
+    }
+    std::printf("[hostile peer] %-24s match from frame %d, remote removed at %d, decided at %d, most effects %d, "
+                "last frame's effects %d, split markers seen %zu/43\n",
+                c.what, start, gone, decided, mostEffects, static_cast<int>(t.lines.back()["count"]["effects"].num),
+                seen.size());
+  }
+}
+
+// A lost peer on every network screen: a reset on the selection screen or
+// on the end-of-match screen, or a peer that stays connected but silent in
+// a match. "Connection Failed" shows, and the title follows by itself
+// about three seconds later.
+TEST_F(NetplayRunnerTest, LostPeerOnEveryScreenGoesBackToTheTitle) {
+  enum Where { Selection, EndOfMatch, SilentMatch };
+  struct Case {
+    const char* what;
+    Where where;
+    int shownWithin;  // frames from the loss to "Connection Failed"
+  } cases[] = {{"reset on the selection screen", Selection, 1000 / 16},
+               {"reset on the end-of-match screen", EndOfMatch, 1000 / 16},
+               {"silent for 5 s in a match", SilentMatch, 6 * 1000 / 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("t.jsonl");
+    inbox.clear();
+    Peer peer;
+    uint32_t port = nettest::FreePort();
+    ASSERT_TRUE(peer.Listen(port));
+    Put("WR.ini", Ini(nettest::FreePort(), port));
+    std::vector<std::string> keys = ClientJoin();
+    Add(keys, Tap(120, "z"));
+    Keys("k.keys", keys);
+    GameRun runner(dir_.string(), "--pace --frames 1400 --seed 10 --keys k.keys --trace t.jsonl");
+    TraceTail t("t.jsonl");
+    ASSERT_TRUE(peer.Accept(20)) << runner.Err();
+    ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0)));
+    int lost = 0;
+    if (c.where == Selection) {
+      ASSERT_TRUE(Until(t, runner, 160, &peer));
+      lost = t.Frame();
+      peer.Reset();
+    } else {
+      ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));
+      if (c.where == EndOfMatch) {
+        const std::string dead = Record({500, 0, -1000}, 0, {0, -200, 0});
+        ASSERT_TRUE(Until(t, runner, 250, &peer, dead));
+        int decided = -1;
+        while (decided < 0 && Until(t, runner, t.Frame() + 10, &peer))
+          decided = FirstWhere(t, 0, [](const json::Value& l) { return l["outcome"].num != 0; });
+        ASSERT_GT(decided, 0) << "the runner won";
+        ASSERT_TRUE(Until(t, runner, decided + 260, &peer));  // past 3.5 s: the end-of-match screen
+        lost = t.Frame();
+        peer.Reset();
+      } else {
+        ASSERT_TRUE(Until(t, runner, 200, &peer));
+        ASSERT_TRUE(peer.Send(Record({300, 0, -1000}, 100)));
+        lost = t.Frame();  // the last byte the runner gets; the connection stays open
+        ASSERT_TRUE(Until(t, runner, 1399, &peer));
+      }
+    }
+    runner.Wait(60);
+    t.Poll();
+    int shown = FirstWhere(t, lost, [](const json::Value& l) { return l["netfail"].num == 1; });
+    int title = FirstMode(t, kTitle, lost);
+    ASSERT_GT(shown, 0) << "Connection Failed shows";
+    EXPECT_LE(shown - lost, c.shownWithin);
+    if (c.where == SilentMatch) {
+      EXPECT_GE(shown - lost, 5 * 1000 / 16) << "a silent peer is given 5 s";
+    }
+    ASSERT_GT(title, shown) << "back to the title";
+    EXPECT_GE(title - shown, 3 * 1000 / 16 - 5) << "Connection Failed stays about 3 s";
+    EXPECT_LE(title - shown, 3 * 1000 / 16 + 10);
+    std::printf("[lost peer] %-34s lost at frame %d, Connection Failed from %d, title at %d\n", c.what, lost, shown,
+                title);
+  }
+}
+
+// Two runners in a match; the client gives up with Escape. Its connection
+// closes, so the host shows "Connection Failed" at once and goes back to
+// the title by itself instead of fighting a frozen car.
+TEST_F(NetplayRunnerTest, EscapeOnOneSideEndsTheMatchOnTheOther) {
+  namespace fs = std::filesystem;
+  uint32_t hostPort = nettest::FreePort(), clientPort = nettest::FreePort();
+  for (const char* side : {"host", "client"}) {
+    fs::create_directory(side);
+    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
+      fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
+  }
+  Put("host/WR.ini", Ini(hostPort, clientPort));
+  Put("client/WR.ini", Ini(clientPort, hostPort));
+  std::vector<std::string> host = HostJoin();
+  Add(host, Tap(360, "z"));
+  Keys("host/k.keys", host);
+  const int escape = 800;
+  std::vector<std::string> client = ClientJoin();
+  Add(client, Tap(200, "z"));
+  Add(client, Tap(escape, "escape"));
+  Keys("client/k.keys", client);
+
+  GameRun hostRun((dir_ / "host").string(),
+                  "--pace --size 320x240 --frames 1300 --seed 5 --keys k.keys --trace t.jsonl");
+  TraceTail ht("host/t.jsonl");
+  ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
+  GameRun clientRun((dir_ / "client").string(),
+                    "--pace --size 320x240 --frames 900 --seed 6 --keys k.keys --trace t.jsonl");
+  EXPECT_EQ(clientRun.Wait(90), 0) << clientRun.Err();
+  EXPECT_EQ(hostRun.Wait(60), 0) << hostRun.Err();
+  TraceTail ct("client/t.jsonl");
+  ht.Poll();
+  ct.Poll();
+  int hostStart = FirstMode(ht, kPlay), clientStart = FirstMode(ct, kPlay);
+  ASSERT_GT(hostStart, 0);
+  ASSERT_GT(clientStart, 0);
+  ASSERT_LT(clientStart, escape) << "the match was under way";
+  EXPECT_EQ(FirstMode(ct, kTitle, clientStart), escape) << "Escape gives up at once";
+  // The host's frame at the client's Escape: both started the match within a frame or two.
+  int hostEscape = hostStart + (escape - clientStart);
+  int shown = FirstWhere(ht, hostStart, [](const json::Value& l) { return l["netfail"].num == 1; });
+  int title = FirstMode(ht, kTitle, hostStart);
+  ASSERT_GT(shown, 0) << "Connection Failed on the host";
+  ASSERT_GT(title, shown);
+  // Within a second here; the bound leaves room for the two runners'
+  // paces drifting apart on a busy machine.
+  EXPECT_LE(shown - hostEscape, 2 * 1000 / 16) << "at once";
+  EXPECT_LE(title - hostEscape, 5 * 1000 / 16) << "the title within five seconds";
+  std::printf("[escape] client escaped at its frame %d (host frame about %d); host: Connection Failed from frame %d "
+              "(+%d frames), title at %d (+%d frames)\n",
+              escape, hostEscape, shown, shown - hostEscape, title, title - hostEscape);
+}
+
+// A client finds a waiting host without typing: the host's runner answers
+// discovery on loopback, the client's lists it, Down picks it and Z calls
+// it on the port it announced (the client's own SendPort leads nowhere).
+// A socket of the test on the same discovery port sees the client's
+// queries: each comes from loopback and is exactly the query.
+TEST_F(NetplayRunnerTest, ClientFindsAHostWithoutTyping) {
+  namespace fs = std::filesystem;
+  uint32_t hostPort = nettest::FreePort(), nowhere = nettest::FreePort();
+  uint32_t discovery = nettest::FreePort(SOCK_DGRAM);
+  for (const char* side : {"host", "client"}) {
+    fs::create_directory(side);
+    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
+      fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
+  }
+  const std::string options = "[Options]\nDiscoveryPort=" + std::to_string(discovery) + "\n";
+  Put("host/WR.ini", Ini(hostPort, nowhere) + options);
+  Put("client/WR.ini", Ini(nettest::FreePort(), nowhere) + options);
+  int watcher = net::OpenDatagram();
+  ASSERT_GE(watcher, 0);
+  net::SetReuseAddress(watcher);
+  net::BindPort(watcher, discovery);
+
+  std::vector<std::string> host = HostJoin();
+  Add(host, Tap(400, "z"));
+  Keys("host/k.keys", host);
+  std::vector<std::string> client;
+  Add(client, Tap(10, "down"));
+  Add(client, Tap(20, "z"));
+  Add(client, Tap(30, "right"));
+  Add(client, Tap(40, "z"));  // the address entry, with the hosts found beneath it
+  Add(client, Tap(150, "down"));
+  Add(client, Tap(160, "z"));
+  Add(client, Tap(250, "z"));
+  Keys("client/k.keys", client);
+
+  GameRun hostRun((dir_ / "host").string(), "--pace --frames 700 --seed 5 --keys k.keys --trace t.jsonl");
+  TraceTail ht("host/t.jsonl");
+  ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
+  GameRun clientRun((dir_ / "client").string(),
+                    "--pace --frames 600 --seed 6 --keys k.keys --trace t.jsonl --shot-at 140,520");
+  std::vector<net::Address> queriesFrom;
+  std::vector<std::string> queries;
+  auto until = Clock::now() + std::chrono::seconds(90);
+  while (clientRun.Running() && Clock::now() < until) {
+    char buffer[256];
+    net::Address from;
+    long n = net::ReceiveBytes(watcher, buffer, sizeof buffer, &from);
+    if (n >= 0) {
+      queriesFrom.push_back(from);
+      queries.emplace_back(buffer, static_cast<size_t>(n));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  net::CloseSocket(watcher);
+  EXPECT_EQ(clientRun.Wait(30), 0) << clientRun.Err();
+  EXPECT_EQ(hostRun.Wait(30), 0) << hostRun.Err();
+  TraceTail ct("client/t.jsonl");
+  ht.Poll();
+  ct.Poll();
+  int hostStart = FirstMode(ht, kPlay), clientStart = FirstMode(ct, kPlay);
+  EXPECT_GT(clientStart, 250) << "the client played the host it found";
+  EXPECT_GT(hostStart, 400);
+  ASSERT_FALSE(queries.empty()) << "the client's queries reach loopback";
+  for (size_t i = 0; i < queries.size(); i++) {
+    EXPECT_TRUE(net::IsLoopback(queriesFrom[i].Number)) << net::AddressText(queriesFrom[i].Number);
+    EXPECT_EQ(queries[i], net::kDiscoveryQuery);
+  }
+  EXPECT_LE(queries.size(), 12u) << "about one query a second while the entry shows";
+  std::printf("[discovery] client queries seen: %zu, all from loopback; match from client frame %d, host frame %d\n",
+              queries.size(), clientStart, hostStart);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "render/subs.h"
 #include "shell/netlink.h"
 #include "shell/netplay.h"
+#include "shell/select.h"
 #include "tests/net_fixture.h"
 #include "tests/shell_fixture.h"
 
@@ -156,9 +157,15 @@ class NetplayExchange : public ShellTest {
     unit::BuildTable();
     Udp::port = Udp::sport = nettest::FreePort();
     test_::udp = std::make_unique<Tcp>();
+    ASSERT_TRUE(Listen());
+    Connect();
+  }
+  // The game's client calls the raw socket's listener (again).
+  void Connect() {
+    if (peer_ >= 0) close(peer_);
+    peer_ = -1;
     Tcp& c = *test_::udp;
     c.bHost = false;
-    ASSERT_TRUE(Listen());
     c.SendJoinCall(net::Loopback);
     ASSERT_TRUE(nettest::Within([&] { return c.GetAnswer(); }));
     ASSERT_TRUE(nettest::Within([&] {
@@ -168,6 +175,15 @@ class NetplayExchange : public ShellTest {
     Mother* m = Actor::M;
     m->NetPlay = 1;
     m->PlayerSide = 1;
+  }
+  // True once the game's end of the connection is closed (the peer reads
+  // its end of the stream), within a second.
+  bool PeerSeesClose() {
+    return nettest::Within([&] {
+      char buf[4096];
+      ssize_t n = recv(peer_, buf, sizeof buf, MSG_DONTWAIT);
+      return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    });
   }
   void TearDown() override {
     if (peer_ >= 0) close(peer_);
@@ -244,7 +260,7 @@ TEST_F(NetplayExchange, BeforeTheFirstRecordEveryFrameSendsOneAndNothingStaleIsA
   EXPECT_EQ(Actor::M->bReceivedState, 0);
 }
 
-TEST_F(NetplayExchange, ReceivedRecordsAreAppliedByTheirFirst44Bytes) {
+TEST_F(NetplayExchange, TheNewestWholeRecordOfTheFrameIsApplied) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   std::string good = Record(1 | 4 | 16 | 64, {10, 20, 30}, {0, 16384, 0}, {1, 2, 3}, 77);
   struct Case {
@@ -253,8 +269,8 @@ TEST_F(NetplayExchange, ReceivedRecordsAreAppliedByTheirFirst44Bytes) {
     bool applied;
   } cases[] = {
       {"one record", good, true},
-      {"two records in one read: the older", good + Record(0, {99, 99, 99}, {}, {}, 5), true},
-      {"a record and a half", good + good.substr(0, 20), true},
+      {"two records in one read: the newer", Record(0, {99, 99, 99}, {}, {}, 5) + good, true},
+      {"a record and a half: the whole one", good + good.substr(0, 20), true},
       {"43 bytes", good.substr(0, 43), false},
       {"NaN position", Record(2, {nan, 0, 0}, {}, {}, 77), false},
       {"an answer", "RETRY", false},
@@ -265,6 +281,7 @@ TEST_F(NetplayExchange, ReceivedRecordsAreAppliedByTheirFirst44Bytes) {
     remote->Location = {500, 0, 500};
     remote->Life = 100;
     remote->bLeft = remote->bRight = remote->bShot = remote->bBoost = false;
+    test_::udp->Stream.Clear();  // each case on a stream of its own
     PeerReads();
     PeerSends(c.bytes);
     Keys();
@@ -295,6 +312,55 @@ TEST_F(NetplayExchange, ReceivedRecordsAreAppliedByTheirFirst44Bytes) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(PeerReads(), "");
   EXPECT_EQ(test_::udp->SendFailures, 0u);
+}
+
+// A record split over two reads at every byte boundary: nothing moves on
+// the first part, the whole record once the rest arrives, applied once.
+TEST_F(NetplayExchange, ARecordSplitOverTwoReadsIsAppliedOnceWhole) {
+  auto remote = StartMatch();
+  for (size_t cut = 1; cut < SendInfo::Size; cut++) {
+    SCOPED_TRACE(cut);
+    float x = 100 + static_cast<float>(cut);
+    std::string record = Record(2, {x, 5, -x}, {0, 1000, 0}, {0, 0, 0}, 90);
+    remote->Location = {500, 0, 500};
+    PeerSends(record.substr(0, cut));
+    Keys();
+    EXPECT_EQ(remote->Location, (Vector{500, 0, 500})) << "half a record moves nothing";
+    PeerSends(record.substr(cut));
+    Keys();
+    EXPECT_EQ(remote->Location, (Vector{x, 5, -x}));
+    EXPECT_EQ(remote->Rotation.Yaw, 1000);
+    EXPECT_EQ(test_::udp->Stream.Size(), 0u) << "nothing left over to misalign the next";
+    remote->Location = {500, 0, 500};
+    Keys();
+    EXPECT_EQ(remote->Location, (Vector{500, 0, 500})) << "applied once";
+  }
+}
+
+// The other side's choice and its first record in one read: the choice
+// starts the match here and the record moves the other vehicle in its
+// first frame; an answer glued after a record is recognised too.
+TEST_F(NetplayExchange, AChoiceReadWithTheFirstRecordStartsTheMatch) {
+  Mother* m = Actor::M;
+  m->Mode = world::GAME_SELECT;
+  test_::SelectStart();
+  Tap(key::Z);  // our choice first
+  ASSERT_EQ(m->bLocalReady, 1);
+  PeerSends(U32(2) + Record(0, {123, 0, -456}, {}, {}, 88) + "RET");
+  Keys();
+  ASSERT_EQ(m->bRemoteReady, 1);
+  EXPECT_EQ(m->RemoteVehicle, 2);
+  EXPECT_EQ(test_::udp->Stream.Size(), 44u + 3u) << "the record and what follows stay for the match";
+  KillAll<selector>();
+  auto remote = StartMatch();  // the network arena's first frame
+  Keys();
+  EXPECT_EQ(remote->Location.X, 123);
+  EXPECT_EQ(remote->Location.Z, -456);
+  EXPECT_FLOAT_EQ(remote->Life, 88);
+  EXPECT_EQ(m->RemoteAnswer, 0) << "half an answer is no answer yet";
+  PeerSends("RY");
+  Keys();
+  EXPECT_EQ(m->RemoteAnswer, 1);
 }
 
 TEST_F(NetplayExchange, AClosedPeerCountsFailingFramesUntilTheMatchGivesUp) {
@@ -342,7 +408,7 @@ TEST_F(NetplayExchange, SelectionTakesOnlyARealChoice) {
     int ready, row;
   } steps[] = {
       {U32(0xFFFFFFFFu), 0, 0},
-      {Record(3, {1, 1, 1}, {}, {}, 100), 0, 0},
+      {Record(9, {1, 1, 1}, {}, {}, 100), 0, 0},  // its first four bytes are no row: the whole read is skipped
       {"FINISH", 0, 0},
       {U32(3), 1, 3},
       {U32(7), 1, 3},
@@ -385,10 +451,12 @@ TEST_F(NetplayExchange, EndOfMatchAnswersBothWays) {
     m->Outcome = 1;
     m->OutcomeTime = 3.6f;
     m->LocalAnswer = m->RemoteAnswer = 0;
+    test_::udp->Stream.Clear();
     PeerReads();
-    PeerSends(Record(0, {}, {}, {}, 1) + "RETRY");  // a late record with an answer: not recognised
+    // A late record with the answer glued on: the answer is found after it.
+    PeerSends(Record(0, {}, {}, {}, 1) + c.remote);
     Keys();
-    EXPECT_EQ(m->RemoteAnswer, 0);
+    EXPECT_EQ(m->RemoteAnswer, c.remote == "RETRY" ? 1 : -1);
     Tap(c.localKey);
     std::string sent;
     ASSERT_TRUE(nettest::Within([&] {
@@ -396,18 +464,17 @@ TEST_F(NetplayExchange, EndOfMatchAnswersBothWays) {
       return !sent.empty();
     }));
     EXPECT_EQ(sent, c.localKey == key::Z ? "RETRY" : "FINISH");
-    PeerSends(c.remote);
-    Keys();
     Keys();
     EXPECT_EQ(m->Mode, c.mode);
     if (c.mode == world::GAME_SELECT) {
       EXPECT_EQ(m->NetPlay, 1) << "the connection is kept";
       EXPECT_EQ(m->bReceivedState, 0);
+    } else {
+      EXPECT_TRUE(PeerSeesClose()) << "finishing closes the connection";
     }
-    m->NetPlay = 1;
-    m->PlayerSide = 1;
     KillAll<unit>();
     Frame();
+    Connect();
   }
 }
 
@@ -457,6 +524,73 @@ TEST_F(NetplayExchange, ConnectionFailedShowsOnlyPastThirtyFailures) {
   }
   EXPECT_FALSE(early);
   EXPECT_TRUE(late);
+}
+
+// What the network menu and the selection screen say while a player
+// waits: why a call failed (for two seconds, over the entry, which stays
+// as typed), and that this side has chosen and waits for the other.
+TEST_F(NetplayExchange, TheScreensSayWhatTheyWaitFor) {
+  Mother* m = Actor::M;
+  m->Mode = world::GAME_SELECT;
+  test_::SelectStart();
+  EXPECT_FALSE(Drawn(TextsDrawn(), "Waiting for the other player..."));
+  Tap(key::Z);
+  EXPECT_TRUE(Drawn(TextsDrawn(), "Waiting for the other player..."));
+  PeerSends(U32(1));
+  Keys();
+  EXPECT_FALSE(Drawn(TextsDrawn(), "Waiting for the other player...")) << "both have chosen";
+
+  // A call to a port nobody listens on is refused.
+  KillAll<selector>();
+  test_::udp->close();
+  test_::udp->bConnected = false;
+  Udp::sport = nettest::FreePort();
+  m->Mode = world::GAME_NET;
+  m->NetPlay = m->PlayerSide = 0;
+  m->Cursor = 1;
+  m->NetMenuLevel = 1;
+  m->IpParts[0] = "127", m->IpParts[1] = "0", m->IpParts[2] = "0", m->IpParts[3] = "1";
+  Tap(key::Z);
+  ASSERT_EQ(m->NetMenuLevel, 2);
+  EXPECT_TRUE(Drawn(TextsDrawn(), "Connecting..."));
+  ASSERT_TRUE(nettest::Within([&] {
+    Keys();
+    return m->NetMenuLevel == 1;
+  }));
+  const std::string why = "No game waiting at 127.0.0.1";
+  EXPECT_TRUE(Drawn(TextsDrawn(), why));
+  EXPECT_EQ(m->IpParts[3], "1") << "the address stays as typed";
+  for (int i = 0; i < 110; i++) Keys();  // 1.76 s
+  EXPECT_TRUE(Drawn(TextsDrawn(), why));
+  for (int i = 0; i < 20; i++) Keys();
+  EXPECT_FALSE(Drawn(TextsDrawn(), why)) << "gone after about two seconds";
+}
+
+// The connection fails while READY shows: "Connection Failed" is drawn
+// after the banner, over it, not hidden beneath.
+TEST_F(NetplayExchange, ConnectionFailedIsDrawnOverTheReadyBanner) {
+  Mother* m = Actor::M;
+  StartMatch();
+  m->bStarted = 0;
+  m->StartBanner = 0;
+  m->BannerTime = 0;
+  close(peer_);
+  peer_ = -1;
+  while (test_::udp->SendFailures <= 30) Keys();
+  std::vector<subs::DrawCall> log;
+  subs::DrawLog = &log;
+  m->BannerTime = 0;  // still READY
+  test_::PostRender(0.001f);
+  subs::DrawLog = nullptr;
+  int banner = -1, failed = -1;
+  for (size_t i = 0; i < log.size(); i++) {
+    if (log[i].Kind == subs::DrawCall::Picture && log[i].Target == mother::LoadImage("str_ready.bmp"))
+      banner = static_cast<int>(i);
+    if (log[i].Kind == subs::DrawCall::Text && subs::NullCut(log[i].Chars) == "Connection Failed")
+      failed = static_cast<int>(i);
+  }
+  ASSERT_GE(banner, 0) << "READY shows";
+  EXPECT_GT(failed, banner);
 }
 
 TEST_F(KeysTestNet, HostWaitingScreenShowsThisMachinesAddressesAndPort) {

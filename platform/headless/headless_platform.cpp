@@ -174,6 +174,13 @@ void HeadlessPlatform::SetScript(std::vector<KeyEvent> events) {
   nextQuit_ = 0;
 }
 
+void HeadlessPlatform::AddEvents(const std::vector<KeyEvent>& events) {
+  for (const KeyEvent& event : events)
+    if (event.kind != KeyEvent::Quit) keyEvents_.push_back(event);
+  std::stable_sort(keyEvents_.begin() + static_cast<std::ptrdiff_t>(nextKeyEvent_), keyEvents_.end(),
+                   [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+}
+
 void HeadlessPlatform::SetFrameHook(std::function<void(int64_t)> hook) { frameHook_ = std::move(hook); }
 
 void HeadlessPlatform::SetFrameLimit(int64_t frames) { frameLimit_ = frames; }

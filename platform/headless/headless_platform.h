@@ -51,6 +51,9 @@ class HeadlessPlatform : public Platform {
   void SetSize(int width, int height);
   // Key and quit events by frame; replaces any earlier script.
   void SetScript(std::vector<KeyEvent> events);
+  // Adds key events to the script while it runs; an event for a frame
+  // already begun acts at the next frame.
+  void AddEvents(const std::vector<KeyEvent>& events);
   // Called by BeginFrame with the frame number, after that frame's keys.
   void SetFrameHook(std::function<void(int64_t frame)> hook);
   // FramesExhausted() turns true once this many frames started; negative

@@ -164,7 +164,12 @@ bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>* out, std::st
     if (fields.empty()) continue;
 
     KeyEvent event;
-    if (!ParseDecimal(fields[0], &event.frame)) return fail("bad frame number '" + fields[0] + "'");
+    std::string frame = fields[0];
+    if (frame.rfind("outcome+", 0) == 0) {
+      event.afterOutcome = true;
+      frame.erase(0, 8);
+    }
+    if (!ParseDecimal(frame, &event.frame)) return fail("bad frame number '" + fields[0] + "'");
     if (fields.size() < 2) return fail("missing verb after the frame number");
     const std::string& verb = fields[1];
     if (verb == "quit") {

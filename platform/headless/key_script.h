@@ -10,6 +10,11 @@
 //   FRAME pad hat DIR             the d-pad: centre, or up, down, left, right
 //                                 joined with '+' (up+left)
 //
+//   outcome+N down KEY  (also up, pad ...) N frames after the first frame
+//                       whose match outcome is decided (a runner that
+//                       must answer at the end of a match, whenever the
+//                       match ends)
+//
 // FRAME counts from 0. KEY is an SDL 1.2 key name (a..z, 0..9, kp0..kp9,
 // up, down, left, right, escape, backspace, return, space) or a key code
 // 0..322 in decimal. A lone digit is the digit key; write a code below 10
@@ -29,6 +34,8 @@ struct KeyEvent {
   int key = 0;    // Down and Up: the key code
   int index = 0;  // PadButton, PadAxis: which button or axis
   int value = 0;  // PadButton: 1 down, 0 up; PadAxis: the position; PadHat: kHat* bits
+  // "outcome+N": frame is N, counted from the first decided outcome.
+  bool afterOutcome = false;
 };
 
 // Parses a whole script into *out (replacing its contents). On a malformed
