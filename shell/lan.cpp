@@ -3,7 +3,7 @@
 
 #include <unistd.h>
 
-#include <stdexcept>
+#include <cstdio>
 
 #include "core/actor.h"
 #include "core/mother.h"
@@ -40,6 +40,14 @@ std::string MachineName() {
 
 bool Pressed(const uint8_t* keys, const uint8_t* previous, int key) { return keys[key] && !previous[key]; }
 
+// A player's typo in the options never stops the game: the default stays,
+// with one line saying so.
+void BadOption(const std::string& fileName, const char* key, const std::string& value, const char* why) {
+  std::fprintf(stderr, "wobble-racer: %s: Options %s=%s %s; using the default\n", fileName.c_str(), key,
+               value.c_str(), why);
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 void ReadOptions(const Ini& ini, const std::string& fileName) {
@@ -47,16 +55,19 @@ void ReadOptions(const Ini& ini, const std::string& fileName) {
   if (it == ini.Sections.end()) return;
   if (auto a = it->second.find("DiscoveryAddress"); a != it->second.end()) {
     uint32_t n = net::ParseAddress(a->second);
-    if (n == net::NoAddress && a->second != "255.255.255.255")
-      throw std::runtime_error(fileName + ": DiscoveryAddress is not an IPv4 address: \"" + a->second + "\"");
-    gTarget = n;
-    gTargetSet = true;
+    if (n == net::NoAddress && a->second != "255.255.255.255") {
+      BadOption(fileName, "DiscoveryAddress", a->second, "is not an IPv4 address");
+    } else {
+      gTarget = n;
+      gTargetSet = true;
+    }
   }
   if (auto p = it->second.find("DiscoveryPort"); p != it->second.end()) {
     uint32_t v = 0;
     if (!config::ParseUnsigned(p->second, &v) || v < 1 || v > 65535)
-      throw std::runtime_error(fileName + ": DiscoveryPort is not a port from 1 to 65535: \"" + p->second + "\"");
-    gPort = static_cast<uint16_t>(v);
+      BadOption(fileName, "DiscoveryPort", p->second, "is not a port from 1 to 65535");
+    else
+      gPort = static_cast<uint16_t>(v);
   }
 }
 

@@ -105,10 +105,16 @@ void Load(const Ini& ini) {
 std::string Rewrite(const std::string& text) {
   // Lines end as the file's first line does.
   std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-  std::string out, section;
+  std::string out, section, others;
   for (const std::string& line : text::SplitLines(text)) {
     if (!line.empty() && line.front() == '[' && line.back() == ']') section = line;
-    if (section == "[Options]") continue;  // written anew below
+    if (section == "[Options]") {
+      // The table's keys are written anew below; any other line of the
+      // section (a setting this screen does not show) is kept.
+      if (line == section || Find(line.substr(0, line.find('='))) >= 0) continue;
+      others += line + eol;
+      continue;
+    }
     if (section == "[Global]" && line.rfind("FullScreen=", 0) == 0) {
       out += "FullScreen=" + Text("FullScreen") + eol;
       continue;
@@ -120,7 +126,7 @@ std::string Rewrite(const std::string& text) {
     if (std::string(o.Key) == "FullScreen") continue;
     out += std::string(o.Key) + "=" + Text(o.Key) + eol;
   }
-  return out;
+  return out + others;
 }
 
 bool Save(const std::string& fileName) {

@@ -10,6 +10,7 @@
 #include "shell/ini.h"
 #include "shell/lan.h"
 #include "core/files.h"
+#include <algorithm>
 #include <filesystem>
 #include "tests/net_fixture.h"
 
@@ -126,18 +127,20 @@ TEST(NetDiscovery, OptionsNameTheAddressAndPort) {
   // the headless runner) sends discovery to loopback only.
   EXPECT_TRUE(lan::LoopbackOnly());
   EXPECT_TRUE(net::IsLoopback(lan::Target()));
+  // A bad value keeps what was read before, with one line naming the key:
+  // a player's typo in the options never stops the game.
   struct Case {
     const char* text;
-    const char* error;  // empty: read
+    const char* warning;  // empty: read without a word
     uint32_t address;
     uint16_t port;
   } cases[] = {
       {"[Options]\nDiscoveryAddress=192.168.1.255\nDiscoveryPort=9000\n", "", 0xC0A801FF, 9000},
       {"[Options]\nDiscoveryAddress=255.255.255.255\n", "", net::kBroadcast, 9000},
       {"[Options]\nDiscoveryAddress=192.168.1\n", "", 0xC0A80001, 9000},
-      {"[Options]\nDiscoveryAddress=lan\n", "DiscoveryAddress", 0, 0},
-      {"[Options]\nDiscoveryPort=0\n", "DiscoveryPort", 0, 0},
-      {"[Options]\nDiscoveryPort=70000\n", "DiscoveryPort", 0, 0},
+      {"[Options]\nDiscoveryAddress=lan\n", "DiscoveryAddress", 0xC0A80001, 9000},
+      {"[Options]\nDiscoveryPort=0\n", "DiscoveryPort", 0xC0A80001, 9000},
+      {"[Options]\nDiscoveryPort=70000\n", "DiscoveryPort", 0xC0A80001, 9000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -145,17 +148,15 @@ TEST(NetDiscovery, OptionsNameTheAddressAndPort) {
     ASSERT_TRUE(files::WriteWhole(path, std::string("[Global]\n") + c.text));
     Ini ini(path);
     std::filesystem::remove(path);
-    std::string error;
-    try {
-      lan::ReadOptions(ini, path);
-    } catch (const std::runtime_error& e) {
-      error = e.what();
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(lan::ReadOptions(ini, path));
+    std::string said = testing::internal::GetCapturedStderr();
+    if (*c.warning) {
+      EXPECT_NE(said.find(c.warning), std::string::npos) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    } else {
+      EXPECT_EQ(said, "");
     }
-    if (*c.error) {
-      EXPECT_NE(error.find(c.error), std::string::npos) << error;
-      continue;
-    }
-    EXPECT_EQ(error, "");
     EXPECT_EQ(lan::Target(), c.address);
     EXPECT_EQ(lan::Port(), c.port);
   }

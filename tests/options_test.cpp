@@ -72,6 +72,22 @@ TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
   EXPECT_FALSE(files::Exists("WR.ini.tmp")) << "written through the whole-file replace";
 }
 
+TEST_F(OptionsFile, SettingsTheScreenDoesNotShowAreKeptWhenItSaves) {
+  Put("WR.ini", "[Global]\nWidth=640\n[Options]\nDiscoveryAddress=10.1.2.255\nSoundVolume=2\nDiscoveryPort=9100\n");
+  Ini before("WR.ini");
+  options::Load(before);
+  ASSERT_TRUE(options::Set("MusicVolume", "9"));
+  ASSERT_TRUE(options::Save("WR.ini"));
+  Ini after("WR.ini");
+  const auto& section = after.Sections.at("Options");
+  EXPECT_EQ(section.at("DiscoveryAddress"), "10.1.2.255");
+  EXPECT_EQ(section.at("DiscoveryPort"), "9100");
+  EXPECT_EQ(section.at("SoundVolume"), "2");
+  EXPECT_EQ(section.at("MusicVolume"), "9");
+  std::string text = Read("WR.ini");
+  EXPECT_EQ(text.find("[Options]"), text.rfind("[Options]")) << text;
+}
+
 TEST_F(OptionsFile, ABadValueFallsBackToItsDefaultWithOneLine) {
   struct Case {
     const char* key;
