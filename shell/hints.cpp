@@ -6,6 +6,7 @@
 #include "core/mother.h"
 #include "render/subs.h"
 #include "shell/attract.h"
+#include "shell/lan.h"
 #include "shell/overlay_draw.h"
 #include "shell/pause.h"
 #include "shell/world.h"
@@ -26,7 +27,9 @@ const Color kBacking{0, 0, 0, 0.6f};
 const char* NetworkLine(const Mother* m) {
   if (m->NetMenuLevel == 0) return "Left/Right host or client  Z choose  X back";
   if (m->Cursor == 0) return "Waiting for the other player  X stop";
-  if (m->NetMenuLevel == 1) return "Left/Right part  0-9 type  Z call  X back";
+  if (m->NetMenuLevel == 1)
+    return lan::Hosts().empty() ? "Left/Right part  0-9 type  Z call  X back"
+                                : "Up/Down game  Left/Right part  0-9 type  Z call  X back";
   return "Calling the host  X stop";
 }
 

@@ -18,7 +18,8 @@ class Ini;
 namespace lan {
 
 // The `[Options]` settings DiscoveryAddress and DiscoveryPort, when given
-// and well formed (a bad value stops the game like the `[Global]` ones).
+// and well formed (a bad value keeps the default, with one line on
+// standard error, as every option does).
 void ReadOptions(const Ini& ini, const std::string& fileName);
 // Where queries go by default, and whether only loopback may be sent to.
 void SetDefaults(uint32_t target, bool loopbackOnly);
