@@ -189,6 +189,15 @@ TEST_F(GoldenTest, TitleToEndingKeepsItsTraceAndMarkers) {
   Traces().Check("chain:wr2.dat", FileHash("wr2.dat"));
 }
 
+// The title left alone for 30 s: a demonstration match, ended by a key.
+TEST_F(GoldenTest, DemonstrationKeepsItsTrace) {
+  std::vector<std::string> k;
+  Tap(k, 900, "left");
+  Keys("k.keys", k);
+  RunOk("--seed 4 --size 160x120 --step-ms 50 --frames 1000 --keys k.keys --trace t.jsonl");
+  Traces().Check("demo:trace", FileHash("t.jsonl"));
+}
+
 TEST_F(GoldenTest, PicturesKeepTheirHashes) {
   struct Shot {
     const char* name;
