@@ -8,7 +8,7 @@
 
 #include "battle/unit_table.h"
 #include "core/files.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace world {
 // The contents of a valid "wr.dat" and "wr2.dat". Exact in single precision,

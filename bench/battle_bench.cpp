@@ -31,7 +31,7 @@
 #include "render/mesh_batch.h"
 #include "render/subs.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace {
@@ -46,7 +46,7 @@ class Arena {
     std::filesystem::current_path(WR_GAME_DIR);
     platform::Set(&platform_);
     mother::Create();
-    subs::SetGLScreen(640, 480, 16, 0, false);
+    subs::SetGLScreen(640, 480, 16, 0, false, test_::Timer);
     vector::Seed(1);
     unit::BuildTable();
     Mother* m = Actor::M;

@@ -13,7 +13,7 @@
 #include "core/sound_position.h"
 #include "render/mesh_batch.h"
 #include "render/rMesh.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 void Actor::PlaySound(const std::string& name, int channel) {
   M->PlaySound(mother::LoadSound(name), channel);

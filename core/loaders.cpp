@@ -7,7 +7,7 @@
 #include "core/files.h"
 #include "core/mother.h"
 #include "render/subs.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "battle/unit.h"
 #include "core/files.h"
 #include "shell/netplay.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "core/files.h"
 #include "render/rMesh.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 

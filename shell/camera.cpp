@@ -6,7 +6,7 @@
 #include "core/mother.h"
 #include "core/registry.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace test_ {
 

@@ -16,7 +16,7 @@
 #include "shell/flow.h"
 #include "shell/ini.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace test_ {
@@ -74,7 +74,7 @@ void StartUp(const std::vector<std::string>& args) {
   udp = std::make_unique<Tcp>();
 
   uint32_t flags = static_cast<uint32_t>(settings.FullScreen) << 31;
-  Screen = subs::SetGLScreen(settings.Width, settings.Height, 16, flags, settings.AntiAlias != 0);
+  Screen = subs::SetGLScreen(settings.Width, settings.Height, 16, flags, settings.AntiAlias != 0, Timer);
 
   auto lamp = Spawn<light>(nullptr);
   lamp->SetLight({0, 256, 0}, {1, 1, 1, 1}, 240);

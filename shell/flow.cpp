@@ -1,10 +1,12 @@
 // The game flow between modes: the selection screen, the start of a match,
-// the step from a cleared stage to the next one (or to the ending) with the
-// player's life and traps carried over, and the return to the title.
+// the step from a cleared stage to the next one (or to the ending, which
+// unlocks the extra vehicles) with the player's life and traps carried
+// over, and the return to the title.
 #include <cstdio>
 #include <string>
 
 #include "battle/item.h"
+#include "battle/markers.h"
 #include "battle/myunit.h"
 #include "battle/shot.h"
 #include "battle/trap.h"
@@ -16,7 +18,7 @@
 #include "shell/flow.h"
 #include "shell/select.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace test_ {
@@ -106,6 +108,7 @@ void EndStage() {
     }
     auto ender = Spawn<Ender>(nullptr);
     ender->bBonus = lifeCarried >= 200;
+    markers::Unlock(ender->bBonus);
     m->Mode = world::GAME_END;
     m->StopMusic();
   } else {

@@ -20,7 +20,7 @@
 #include "shell/netlink.h"
 #include "shell/select.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace test_ {

@@ -18,7 +18,7 @@
 #include "shell/preview.h"
 #include "shell/test_.h"
 #include "shell/trace.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 

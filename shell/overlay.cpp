@@ -10,7 +10,7 @@
 #include "render/subs.h"
 #include "shell/overlay_draw.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace overlay {
 

@@ -10,8 +10,7 @@
 #include "core/files.h"
 #include "core/mother.h"
 #include "core/registry.h"
-#include "shell/select.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ bool FindStage(const std::string& name, std::string* path) {
 void BuildArena(const stage& s) {
   KillAll<map>();
   KillAll<unit>();
-  KillAll<selector>();
   KillAll<trap>();
   KillAll<shot>();
   KillAll<item>();
