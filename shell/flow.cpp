@@ -12,6 +12,7 @@
 #include "battle/trap.h"
 #include "battle/unit.h"
 #include "core/actor.h"
+#include "core/effects.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "fx/ending.h"
@@ -45,15 +46,27 @@ void StageMissing(const std::string& name) {
   Reset();
 }
 
-// The match fields every stage starts from.
-void ClearMatchFields(Mother* m) {
-  m->bStarted = m->StartBanner = m->Outcome = 0;
-  m->NetMenuLevel = m->IpField = m->PlayerSide = m->NetPlay = m->RemoteVehicle = 0;
-  m->LocalAnswer = m->RemoteAnswer = m->bReceivedState = m->bLocalReady = m->bRemoteReady = 0;
-  m->BannerTime = m->OutcomeTime = 0;
-}
-
 }  // namespace
+
+void ClearFor(Transition t) {
+  Mother* m = Actor::M;
+  static_cast<MatchState&>(*m) = MatchState{};
+  switch (t) {
+    case Transition::NextStage:
+      static_cast<NetSession&>(*m) = NetSession{};
+      break;
+    case Transition::ToTitle:
+      static_cast<NetSession&>(*m) = NetSession{};
+      static_cast<SelectionState&>(*m) = SelectionState{};
+      m->TitleCursor = m->Cursor = 0;
+      KillEach<unit, shot, item, trap>();
+      break;
+    case Transition::Rematch:
+      static_cast<SelectionState&>(*m) = SelectionState{};
+      KillEach<unit, shot, trap, item, effects, map>();
+      break;
+  }
+}
 
 void SelectStart() {
   Mother* m = Actor::M;
@@ -90,7 +103,7 @@ void GameStart() {
 
 void EndStage() {
   Mother* m = Actor::M;
-  ClearMatchFields(m);
+  ClearFor(Transition::NextStage);
 
   float lifeCarried = 0;
   int trapBonus = 3;
@@ -135,14 +148,7 @@ void EndStage() {
 
 void Reset() {
   Mother* m = Actor::M;
-  m->Mode = m->TitleCursor = m->Cursor = m->SelectedVehicle = 0;
-  ClearMatchFields(m);
-  m->TurnTime = 0;
-
-  KillAll<unit>();
-  KillAll<shot>();
-  KillAll<item>();
-  KillAll<trap>();
+  ClearFor(Transition::ToTitle);
   m->StopMusic();
   if (m->LevelActor) m->LevelActor->DrawScale = {1, 1, 1};
   m->Mode = world::GAME_TITLE;

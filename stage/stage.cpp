@@ -33,11 +33,8 @@ bool FindStage(const std::string& name, std::string* path) {
 // Clears the previous arena and builds the new map and level; steps shared
 // by single and network play.
 void BuildArena(const stage& s) {
-  KillAll<map>();
-  KillAll<unit>();
-  KillAll<trap>();
-  KillAll<shot>();
-  KillAll<item>();
+  // What a new arena replaces (effects in flight stay).
+  KillEach<map, unit, trap, shot, item>();
   auto m = Spawn<map>(nullptr);
   m->InAreas = s.InAreas;
   m->OutAreas = s.OutAreas;

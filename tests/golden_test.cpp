@@ -7,7 +7,9 @@
 //   WR_GOLDEN_UPDATE=1 build/tests/wobble-tests --gtest_filter='Golden*'
 //
 // rewrites the files with what the runs produce now (and still fails the
-// runs whose hash changed, so the run says what moved). Trace hashes and
+// runs whose hash changed, so the run says what moved); WR_GOLDEN_KEEP=DIR
+// keeps a copy of each hashed file there, to compare runs line by line.
+// Trace hashes and
 // picture hashes live in separate files: a change to drawing alone moves
 // only the pictures.
 #include <cstdint>
@@ -38,9 +40,17 @@ std::string Hash(const std::string& bytes) {
   return text;
 }
 
-std::string FileHash(const std::string& path) {
+// The hash of a file; under WR_GOLDEN_KEEP=DIR a copy goes to DIR/NAME.
+std::string FileHash(const std::string& path, const std::string& name) {
   std::string bytes;
   if (!files::ReadWhole(path, &bytes)) return "missing";
+  if (const char* keep = std::getenv("WR_GOLDEN_KEEP")) {
+    std::filesystem::create_directories(keep);
+    std::string copy = name;
+    for (char& c : copy)
+      if (c == ':' || c == '/') c = '_';
+    files::WriteWhole(std::string(keep) + "/" + copy, bytes);
+  }
   return Hash(bytes);
 }
 
@@ -174,7 +184,7 @@ TEST_F(GoldenTest, StageRunsKeepTheirTraces) {
     Keys("k.keys", DrivingScript(c.twist, kStageFrames));
     RunOk(std::string("--stage ") + c.stage + " --vehicle " + std::to_string(c.vehicle) +
           " --seed 7 --size 160x120 --frames " + std::to_string(kStageFrames) + " --keys k.keys --trace t.jsonl");
-    Traces().Check(std::string("stage:") + c.stage, FileHash("t.jsonl"));
+    Traces().Check(std::string("stage:") + c.stage, FileHash("t.jsonl", std::string("stage:") + c.stage));
   }
 }
 
@@ -184,9 +194,9 @@ TEST_F(GoldenTest, TitleToEndingKeepsItsTraceAndMarkers) {
   EmptyArenas();
   Keys("k.keys", TitleStart());
   RunOk("--seed 3 --size 160x120 --step-ms 50 --frames 900 --keys k.keys --trace t.jsonl");
-  Traces().Check("chain:trace", FileHash("t.jsonl"));
-  Traces().Check("chain:wr.dat", FileHash("wr.dat"));
-  Traces().Check("chain:wr2.dat", FileHash("wr2.dat"));
+  Traces().Check("chain:trace", FileHash("t.jsonl", "chain.jsonl"));
+  Traces().Check("chain:wr.dat", FileHash("wr.dat", "wr.dat"));
+  Traces().Check("chain:wr2.dat", FileHash("wr2.dat", "wr2.dat"));
 }
 
 // The title left alone for 30 s: a demonstration match, ended by a key.
@@ -195,7 +205,7 @@ TEST_F(GoldenTest, DemonstrationKeepsItsTrace) {
   Tap(k, 900, "left");
   Keys("k.keys", k);
   RunOk("--seed 4 --size 160x120 --step-ms 50 --frames 1000 --keys k.keys --trace t.jsonl");
-  Traces().Check("demo:trace", FileHash("t.jsonl"));
+  Traces().Check("demo:trace", FileHash("t.jsonl", "demo.jsonl"));
 }
 
 TEST_F(GoldenTest, PicturesKeepTheirHashes) {
@@ -217,7 +227,7 @@ TEST_F(GoldenTest, PicturesKeepTheirHashes) {
     std::vector<std::filesystem::path> taken;
     for (const auto& entry : std::filesystem::directory_iterator("ss")) taken.push_back(entry.path());
     ASSERT_EQ(taken.size(), 1u);
-    Pictures().Check(s.name, FileHash(taken[0].string()));
+    Pictures().Check(s.name, FileHash(taken[0].string(), std::string(s.name) + ".bmp"));
   }
 }
 
