@@ -2,6 +2,8 @@
 // matrix helpers they rest on, and the game's single random source.
 #include "math/vector.h"
 
+#include "math/bytes.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,13 +19,9 @@ Vector Vector::unit() const {
 }
 
 std::string Vector::toBytes() const {
-  std::string out(12, '\0');
-  const float v[3] = {X, Y, Z};
-  for (int i = 0; i < 3; i++) {
-    uint32_t bits;
-    std::memcpy(&bits, &v[i], 4);
-    for (int b = 0; b < 4; b++) out[i * 4 + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
-  }
+  std::string out;
+  out.reserve(12);
+  for (float f : {X, Y, Z}) bytes::PutF32(out, f);
   return out;
 }
 
