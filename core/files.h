@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -19,5 +20,12 @@ bool WriteWhole(const std::string& name, const std::string& data);
 bool ReplaceWhole(const std::string& name, const std::string& data);
 // Creates the directory when it is missing; true when it exists afterwards.
 bool EnsureDirectory(const std::string& name);
+
+// What counts as found: Exists or IsRegularFile.
+using FileTest = bool (*)(const std::string&);
+// The resource search: the name as given when `given` passes it, else the
+// first "dir\name" of the folders in turn that `inFolder` passes.
+bool Find(const std::string& name, const std::vector<std::string>& dirs, std::string* path,
+          FileTest given = Exists, FileTest inFolder = Exists);
 
 }  // namespace files

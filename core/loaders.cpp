@@ -11,23 +11,6 @@
 
 namespace {
 
-// The first existing file for the name: as given, then "dir\name" per folder.
-bool FindFile(const std::string& name, const std::vector<std::string>& dirs, bool regularOnly,
-              std::string* path) {
-  if (files::Exists(name)) {
-    *path = name;
-    return true;
-  }
-  for (const std::string& dir : dirs) {
-    std::string candidate = dir + "\\" + name;
-    if (regularOnly ? files::IsRegularFile(candidate) : files::Exists(candidate)) {
-      *path = candidate;
-      return true;
-    }
-  }
-  return false;
-}
-
 Image* LoadPicture(const std::string& name, const std::vector<std::string>& dirs,
                    bool (*reader)(const std::string&, Image*)) {
   Mother* m = Actor::M;
@@ -38,7 +21,7 @@ Image* LoadPicture(const std::string& name, const std::vector<std::string>& dirs
   hit = m->ImageCache.find(cut);
   if (hit != m->ImageCache.end()) return &hit->second;
   std::string path;
-  if (!FindFile(cut, dirs, true, &path)) return nullptr;
+  if (!files::Find(cut, dirs, &path, files::Exists, files::IsRegularFile)) return nullptr;
   Image image;
   // A picture the reader refuses counts as missing.
   if (!reader(path, &image)) return nullptr;
@@ -55,7 +38,7 @@ rMesh* rLoadMesh(const std::string& name) {
   if (hit != m->MeshCache.end()) return &hit->second;
   if (name.empty()) return nullptr;
   std::string path;
-  if (!FindFile(name, world::MeshDir, false, &path)) return nullptr;
+  if (!files::Find(name, world::MeshDir, &path)) return nullptr;
   rMesh mesh;
   mesh.Load(path);
   return &m->MeshCache.emplace(name, std::move(mesh)).first->second;
@@ -71,7 +54,7 @@ Sound* LoadSound(const std::string& name) {
   if (hit != m->SoundCache.end()) return &hit->second;
   if (name.empty()) return nullptr;
   std::string path;
-  if (!FindFile(name, world::SoundDir, false, &path)) return nullptr;
+  if (!files::Find(name, world::SoundDir, &path)) return nullptr;
   Sound sound;
   sound.Chunk = Mix_LoadWAV_RW(SDL_RWFromFile(files::GamePath(path).c_str(), "rb"), 1);
   return &m->SoundCache.emplace(name, sound).first->second;

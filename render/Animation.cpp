@@ -87,17 +87,7 @@ void CheckName(const std::string& name, const char* what) {
 void Animation::Load(const std::string& fileName) {
   if (fileName.empty()) return;
   std::string path;
-  if (files::Exists(fileName)) {
-    path = fileName;
-  } else {
-    for (const std::string& dir : world::AnimDir) {
-      std::string candidate = dir + "\\" + fileName;
-      if (files::Exists(candidate)) {
-        path = candidate;
-        break;
-      }
-    }
-  }
+  files::Find(fileName, world::AnimDir, &path);
   // A file we cannot find or read counts as missing: the sequences stay.
   std::string bytes;
   if (path.empty() || !files::ReadWhole(path, &bytes)) return;

@@ -16,18 +16,7 @@ namespace {
 
 // The file as named, else the first "dir\name" of the stage folders.
 bool FindStage(const std::string& name, std::string* path) {
-  if (files::IsRegularFile(name)) {
-    *path = name;
-    return true;
-  }
-  for (const std::string& dir : world::StageDir) {
-    std::string candidate = dir + "\\" + name;
-    if (files::IsRegularFile(candidate)) {
-      *path = candidate;
-      return true;
-    }
-  }
-  return false;
+  return files::Find(name, world::StageDir, path, files::IsRegularFile, files::IsRegularFile);
 }
 
 // Clears the previous arena and builds the new map and level; steps shared
