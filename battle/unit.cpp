@@ -127,7 +127,7 @@ void unit::Drive(bool forward, bool back, bool left, bool right, bool fire, bool
     MoveForward();
   else if (back)
     MoveBack();
-  else if (AnimMode == 2)
+  else if (AnimMode == kAnimLooping)
     StopAnim();
   if (left)
     CurveLeft();
@@ -185,7 +185,7 @@ void unit::Tick(float dt) {
     if (!bDying) {
       bDying = true;
       Velocity.Y += 1000;
-      Physics = 2;
+      Physics = kPhysicsFalling;
       RotationRate.Pitch = 15360;
       RotationRate.Yaw = vector::frand() * 30720;
     }

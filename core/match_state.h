@@ -6,6 +6,8 @@
 // One match: its start, banners and outcome, and the network exchange's
 // answers and ready flags. Cleared at every change between matches.
 struct MatchState {
+  // Outcome: undecided, won, lost.
+  static constexpr int kUndecided = 0, kWon = 1, kLost = 2;
   int bStarted = 0, StartBanner = 0, Outcome = 0, NetMenuLevel = 0, LocalAnswer = 0, RemoteAnswer = 0,
       bReceivedState = 0, bLocalReady = 0, bRemoteReady = 0;
   float BannerTime = 0, OutcomeTime = 0;

@@ -80,8 +80,8 @@ void EndString::Tick(float dt) {
 void FW_Shot::DP() {
   Actor::DP();
   MeshName = "shot.msh";
-  RenderStyle = 1;
-  Physics = 2;
+  RenderStyle = kStyleAdditive;
+  Physics = kPhysicsFalling;
   bMovable = true;
   DrawScale = {0.4f, 0.4f, 0.4f};
   // Now and then a vehicle is fired instead of a rocket.

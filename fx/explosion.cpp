@@ -15,7 +15,7 @@ namespace {
 // `life` seconds, fading out on the way.
 void Grow(effects* e, const char* mesh, float life, float size) {
   e->MeshName = mesh;
-  e->RenderStyle = 1;
+  e->RenderStyle = Actor::kStyleAdditive;
   e->LifeSpan = life;
   e->DrawScale *= 0.0f;
   e->StartScale *= 0.0f;
@@ -29,7 +29,7 @@ void Grow(effects* e, const char* mesh, float life, float size) {
 void TrapLight::DP() {
   effects::DP();
   MeshName = "traplight.msh";
-  RenderStyle = 1;
+  RenderStyle = kStyleAdditive;
   LifeSpan = 0;
   bHidden = true;
 }

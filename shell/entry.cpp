@@ -73,7 +73,7 @@ void StartUp(const std::vector<std::string>& args) {
   Udp::sport = settings.SendPort;
   udp = std::make_unique<Tcp>();
 
-  uint32_t flags = static_cast<uint32_t>(settings.FullScreen) << 31;
+  uint32_t flags = (settings.FullScreen & 1) != 0 ? platform::kFullScreen : 0;
   Screen = subs::SetGLScreen(settings.Width, settings.Height, 16, flags, settings.AntiAlias != 0, Timer);
 
   auto lamp = Spawn<light>(nullptr);

@@ -54,8 +54,8 @@ void EndOfMatchPanel() {
 // been handed on (next stage or title): this frame's overlay is then over.
 bool Outcome(float dt) {
   Mother* m = Actor::M;
-  if (m->Outcome != 1 && m->Outcome != 2) return false;
-  bool won = m->Outcome == 1;
+  if (m->Outcome != Mother::kWon && m->Outcome != Mother::kLost) return false;
+  bool won = m->Outcome == Mother::kWon;
   const char* banner = m->NetPlay ? (won ? "str_win.bmp" : "str_lose.bmp")
                                   : (won ? "str_clear.bmp" : "str_gover.bmp");
   OutcomeBanner(banner, m->OutcomeTime);
@@ -144,11 +144,11 @@ void LifeBars() {
 void Match(float dt) {
   Mother* m = Actor::M;
   auto player = Iterate<myunit>();
-  if (m->Outcome == 0) {
+  if (m->Outcome == Mother::kUndecided) {
     if (!player)
-      m->Outcome = 2;
+      m->Outcome = Mother::kLost;
     else if (!Iterate<enemyunit>())
-      m->Outcome = 1;
+      m->Outcome = Mother::kWon;
   }
   // The other side has stopped answering for a while.
   if (m->NetPlay && test_::udp && test_::udp->SendFailures > 30)
