@@ -35,7 +35,7 @@ void item::Touch(Actor* other) {
   }
   Holder = std::static_pointer_cast<unit>(vehicle->shared_from_this());
   bTaken = true;
-  RenderStyle = 1;
+  RenderStyle = kStyleAdditive;
   LifeSpan = 0;
   // One power item per vehicle: the freshest.
   for (const auto& carried : IterateAll<item>())

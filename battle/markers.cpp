@@ -8,7 +8,8 @@
 
 #include "battle/unit_table.h"
 #include "core/files.h"
-#include "shell/world.h"
+#include "core/world.h"
+#include "math/bytes.h"
 
 namespace world {
 // The contents of a valid "wr.dat" and "wr2.dat". Exact in single precision,
@@ -24,27 +25,18 @@ namespace {
 constexpr size_t kSize = 32;
 
 std::string Encode(const float values[8]) {
-  std::string out(kSize, '\0');
-  for (int i = 0; i < 8; i++) {
-    uint32_t bits;
-    std::memcpy(&bits, &values[i], 4);
-    for (int b = 0; b < 4; b++) out[i * 4 + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
-  }
+  std::string out;
+  out.reserve(kSize);
+  for (int i = 0; i < 8; i++) bytes::PutF32(out, values[i]);
   return out;
 }
 
 // True when the file exists, is exactly 32 bytes and holds the eight values.
 bool Holds(const std::string& fileName, const float values[8]) {
-  std::string bytes;
-  if (!files::ReadNamed(fileName, files::kMarkers, &bytes) || bytes.size() != kSize) return false;
-  for (int i = 0; i < 8; i++) {
-    uint32_t bits = 0;
-    for (int b = 0; b < 4; b++)
-      bits |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i * 4 + b])) << (8 * b);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    if (f != values[i]) return false;
-  }
+  std::string text;
+  if (!files::ReadNamed(fileName, files::kMarkers, &text) || text.size() != kSize) return false;
+  for (int i = 0; i < 8; i++)
+    if (bytes::F32(text, static_cast<size_t>(i) * 4) != values[i]) return false;
   return true;
 }
 

@@ -3,8 +3,8 @@
 // debris every removal leaves.
 #include "battle/shot.h"
 
+#include "battle/combat.h"
 #include "battle/item.h"
-#include "battle/myunit.h"
 #include "battle/unit.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -18,20 +18,6 @@ constexpr float kShotSpeed = 2600;
 constexpr float kAimCone = 0.98f;
 
 const unit* AsUnit(const Actor* a) { return IsA<unit>(a) ? static_cast<const unit*>(a) : nullptr; }
-
-// True when `other` is on the team of the weapon's owner.
-bool SameTeam(const Actor* owner, const unit* other) {
-  const unit* o = AsUnit(owner);
-  return o && other && o->Team == other->Team;
-}
-
-// The local player's vehicle shakes the camera; in network play only our own side's.
-void ShakeIfLocal(const Actor* hit, float amount) {
-  if (!IsA<myunit>(hit)) return;
-  const Mother* m = Actor::M;
-  if (m->NetPlay == 1 && static_cast<const unit*>(hit)->Team != m->PlayerSide) return;
-  mother::CamShake(amount);
-}
 
 }  // namespace
 
@@ -56,7 +42,7 @@ void shot::Spawned() {
   // last one in the list within the cone wins.
   for (const auto& a : M->Actors) {
     const unit* u = AsUnit(a.get());
-    if (!u || a == Owner || SameTeam(Owner.get(), u)) continue;
+    if (!u || a == Owner || combat::SameTeam(Owner.get(), u)) continue;
     Vector d = (u->Location - Location).unit();
     if (vector::Dot(d, f) > kAimCone) {
       Rotation = d.toRot();
@@ -73,13 +59,13 @@ void shot::Tick(float dt) {
 void shot::Touch(Actor* other) {
   if (bSpent || !Owner || other == Owner.get() || !IsA<unit>(other)) return;
   unit* victim = static_cast<unit*>(other);
-  ShakeIfLocal(victim, 0.3f);
+  combat::ShakeIfLocal(victim, 0.3f);
   bSpent = true;
   mother::Destroy(this);
-  if (SameTeam(Owner.get(), victim)) return;
+  if (combat::SameTeam(Owner.get(), victim)) return;
   Velocity.Y = 0;
   victim->Velocity += Velocity * 0.1f;
-  victim->Life -= 10;
+  combat::Damage(*victim, 10);
   MultiSpawn<DirSpark>(this, 30);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "battle/myunit.h"
+#include "battle/combat.h"
 #include "battle/unit.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -32,7 +32,7 @@ void trap::ShowLight(bool on) {
 void trap::Touch(Actor* other) {
   if (bSpent || Victim || other == Owner.get() || !IsA<unit>(other)) return;
   unit* u = static_cast<unit*>(other);
-  if (IsA<unit>(Owner.get()) && static_cast<unit*>(Owner.get())->Team == u->Team) return;
+  if (combat::SameTeam(Owner.get(), u)) return;
   DoEffect(u);
   if (!CatchSound.empty()) PlaySound(CatchSound);
   if (bOneShot) {
@@ -94,10 +94,8 @@ void trap2::DoEffect(unit* victim) {
   Vector away = victim->Location - Location;
   away.Y = 0;
   victim->Velocity += away.unit() * 1024;
-  victim->Life -= 13;
+  combat::Damage(*victim, 13);
   Spawn<class expl>(this);
   MultiSpawn<Spark>(this, 100);
-  if (!IsA<myunit>(victim)) return;
-  if (M->NetPlay == 1 && victim->Team != M->PlayerSide) return;
-  mother::CamShake(0.6f);
+  combat::ShakeIfLocal(victim, 0.6f);
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/myunit.h"
+#include "battle/combat.h"
 #include "battle/shot.h"
 #include "battle/trap.h"
 #include "core/mother.h"
@@ -20,12 +20,6 @@ namespace {
 
 // The count-down of a cooldown: it lands on exactly 0, which the weapons test for.
 void CountDown(float& value, float dt) { value = value > 0 ? value - dt : 0; }
-
-// Whether a shake meant for this vehicle reaches the local screen.
-bool ShakesLocalScreen(const unit* u) {
-  if (!IsA<myunit>(u)) return false;
-  return Actor::M->NetPlay != 1 || u->Team == Actor::M->PlayerSide;
-}
 
 }  // namespace
 
@@ -114,10 +108,9 @@ void unit::Trap() {
   if (TrapNum == 0 || TrapWait != 0) return;
   PlaySound("mineset.wav");
   TrapWait += 0.5f;
-  const std::string& weapon = Row().TrapWeapon;
-  if (weapon == "Mine")
+  if (Row().Trap == TrapKind::Mine)
     Spawn<trap2>(this);
-  else if (weapon == "Binder")
+  else
     Spawn<trap1>(this);
   TrapNum -= 1;
 }
@@ -134,7 +127,7 @@ void unit::Drive(bool forward, bool back, bool left, bool right, bool fire, bool
     MoveForward();
   else if (back)
     MoveBack();
-  else if (AnimMode == 2)
+  else if (AnimMode == kAnimLooping)
     StopAnim();
   if (left)
     CurveLeft();
@@ -172,14 +165,14 @@ void unit::Tick(float dt) {
   // The dash comes once per boost, about 0.9 s after it started.
   if (BoostTime > 5 && BoostTime < 6.1f) {
     BoostTime = 5;
-    if (VehicleType == 4) {
+    if (Row().bLargeShot) {
       Spawn<shot2>(this);
     } else {
       Velocity += Rotation.toVect() * (2900 * Weight);
       Velocity.Y = 0;
     }
     PlaySound("mboost01.wav");
-    if (ShakesLocalScreen(this)) mother::CamShake(0.6f);
+    combat::ShakeIfLocal(this, 0.6f);
   }
 
   if (BoostTime > 4.3f && BoostTime < 5) {
@@ -192,7 +185,7 @@ void unit::Tick(float dt) {
     if (!bDying) {
       bDying = true;
       Velocity.Y += 1000;
-      Physics = 2;
+      Physics = kPhysicsFalling;
       RotationRate.Pitch = 15360;
       RotationRate.Yaw = vector::frand() * 30720;
     }
@@ -231,19 +224,14 @@ void unit::Touch(Actor* other) {
   float speedThis = Velocity.vsize(), speedOther = o->Velocity.vsize();
 
   // The heavier vehicle (smaller Weight) deals more and takes less.
-  if (Team != o->Team) {
-    o->Life -= (o->Weight - Weight + 0.05f) * speedThis * aThis * 0.15f;
-    Life -= (Weight - o->Weight + 0.05f) * speedOther * aOther * 0.15f;
+  if (!combat::SameTeam(this, o)) {
+    combat::Damage(*o, (o->Weight - Weight + 0.05f) * speedThis * aThis * 0.15f);
+    combat::Damage(*this, (Weight - o->Weight + 0.05f) * speedOther * aOther * 0.15f);
   }
 
   float impact = speedThis * aThis + speedOther * aOther;
-  for (unit* u : {o, this}) {
-    if (!IsA<myunit>(u)) continue;
-    if (M->NetPlay != 1)
-      mother::CamShake(impact * 0.0001f);
-    else if (u->Team == M->PlayerSide)
-      mother::CamShake(impact * 0.01f);
-  }
+  // A network match shakes a hundred times harder.
+  for (unit* u : {o, this}) combat::ShakeIfLocal(u, impact * (M->NetPlay == 1 ? 0.01f : 0.0001f));
 
   Vector push = (Location - o->Location).unit() * impact;
   push.Y = 0;

@@ -4,6 +4,10 @@
 
 #include <string>
 
+// The trap a vehicle lays: the mine that throws (trap2) or the binder that
+// holds (trap1).
+enum class TrapKind { Mine, Binder };
+
 struct UnitData {
   std::string MeshName = "unit.msh";
   std::string AnimName = "unit.va";
@@ -15,7 +19,10 @@ struct UnitData {
   float TopSpeed = 40;
   float BackSpeed = 25;
   std::string Name = "SCP-40";
-  std::string TrapWeapon = "Mine";
+  std::string TrapWeapon = "Mine";  // the trap's name on the selection screen
+  TrapKind Trap = TrapKind::Mine;
+  // The boost fires a large shot (shot2) instead of the dash.
+  bool bLargeShot = false;
 };
 
 // Rows offered on the selection screen, always the first ones: 3, 4 or 5.

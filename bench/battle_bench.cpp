@@ -34,7 +34,7 @@
 #include "render/mesh_batch.h"
 #include "render/subs.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "core/registry.h"
 #include "platform/headless/headless_platform.h"
 #include "render/subs.h"
+#include "shell/test_.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void BM_Floor(benchmark::State& state) {
   platform::HeadlessPlatform headless(16);
   platform::Set(&headless);
   mother::Create();
-  subs::SetGLScreen(640, 480, 16, 0, false);
+  subs::SetGLScreen(640, 480, 16, 0, false, test_::Timer);
   Spawn<light>(nullptr)->SetLight({0, 256, 0}, {1, 1, 1, 1}, 240);
 
   // Triangles between 600 and 2600 units ahead, spread over the view.

@@ -13,6 +13,7 @@
 #include "core/registry.h"
 #include "platform/headless/headless_platform.h"
 #include "render/subs.h"
+#include "shell/test_.h"
 #include "render/v2Mesh.h"
 
 namespace {
@@ -38,7 +39,7 @@ class World {
     files::WriteWhole("mesh/spark.msh", EncodeMeshFile({m}, {o}));
     platform::Set(&platform_);
     mother::Create();
-    subs::SetGLScreen(640, 480, 16, 0, false);
+    subs::SetGLScreen(640, 480, 16, 0, false, test_::Timer);
     Actor::M->TimeScale = 1;
     mother::CamPos = {0, 200, 600};
     mother::CamLook = {0, 0, 0};

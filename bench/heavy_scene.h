@@ -20,7 +20,7 @@
 #include "platform/headless/headless_platform.h"
 #include "render/subs.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace heavy_scene {
@@ -35,7 +35,7 @@ class Arena {
     std::filesystem::current_path(gameDir);
     platform::Set(&platform_);
     mother::Create();
-    subs::SetGLScreen(640, 480, 16, 0, false);
+    subs::SetGLScreen(640, 480, 16, 0, false, test_::Timer);
     vector::Seed(1);
     unit::BuildTable();
     Mother* m = Actor::M;

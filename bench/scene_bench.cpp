@@ -12,6 +12,7 @@
 #include "core/registry.h"
 #include "platform/headless/headless_platform.h"
 #include "render/subs.h"
+#include "shell/test_.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void MatchScene(benchmark::State& state, bool paired) {
   platform::HeadlessPlatform headless(16);
   platform::Set(&headless);
   mother::Create();
-  subs::SetGLScreen(640, 480, 16, 0, false);
+  subs::SetGLScreen(640, 480, 16, 0, false, test_::Timer);
   Mother* m = Actor::M;
   m->TimeScale = 1;
   auto lamp = Spawn<light>(nullptr);

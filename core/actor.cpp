@@ -13,7 +13,7 @@
 #include "core/sound_position.h"
 #include "render/mesh_batch.h"
 #include "render/rMesh.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 void Actor::PlaySound(const std::string& name, int channel) {
   M->PlaySound(mother::LoadSound(name), channel);
@@ -76,7 +76,7 @@ void Actor::Touch(Actor*) {}
 
 void Actor::PlayAnim(const std::string& name) {
   if (!Anim.Keys.count(name)) return;
-  AnimMode = 1;
+  AnimMode = kAnimOnce;
   AnimTime = 0;
   AnimLength = Anim.LastTime(name);
   CurrentAnim = name;
@@ -84,7 +84,7 @@ void Actor::PlayAnim(const std::string& name) {
 
 void Actor::LoopAnim(const std::string& name) {
   if (!Anim.Keys.count(name)) return;
-  AnimMode = 2;
+  AnimMode = kAnimLooping;
   AnimTime = 0;
   AnimLength = Anim.LastTime(name);
   CurrentAnim = name;
@@ -92,7 +92,7 @@ void Actor::LoopAnim(const std::string& name) {
 
 void Actor::StopAnim() {
   CurrentAnim.clear();
-  AnimMode = 0;
+  AnimMode = kAnimStopped;
 }
 
 void Actor::AnimEnd() { CurrentAnim.clear(); }
@@ -112,9 +112,9 @@ void Actor::Tick(float dt) {
   }
 
   // Animation: the last pose is shown for one frame before the sequence ends or restarts.
-  if (AnimMode != 0) {
+  if (AnimMode != kAnimStopped) {
     if (AnimTime == AnimLength) {
-      if (AnimMode == 1) {
+      if (AnimMode == kAnimOnce) {
         AnimEnd();
         StopAnim();
       } else {
@@ -135,7 +135,7 @@ void Actor::Tick(float dt) {
   OldRotation = Rotation;
 
   if (bMovable) {
-    if (Physics == 2) Velocity.Y -= world::Gravity * dt;
+    if (Physics == kPhysicsFalling) Velocity.Y -= world::Gravity * dt;
     Location += Velocity * dt;
     Rotation += RotationRate * dt;
   }

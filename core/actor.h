@@ -31,10 +31,14 @@ class Actor : public std::enable_shared_from_this<Actor> {
   bool bBatchDraw = false;
   std::string MeshName;
   rMesh* LoadedMesh = nullptr;
-  int RenderStyle = 0;
+  // How the actor's pixels meet the picture.
+  static constexpr int kStyleOpaque = 0, kStyleAdditive = 1, kStyleInverseAlpha = 2, kStyleTranslucent = 3,
+                       kStyleCutOut = 4;  // translucent, and fully clear pixels are not drawn
+  int RenderStyle = kStyleOpaque;
   Vector DrawScale{1, 1, 1};
   float Alpha = 1.0f;
-  uint8_t AnimMode = 0;
+  static constexpr uint8_t kAnimStopped = 0, kAnimOnce = 1, kAnimLooping = 2;
+  uint8_t AnimMode = kAnimStopped;
   std::string AnimName;
   Animation Anim;
   std::string CurrentAnim = "Default";
@@ -47,7 +51,9 @@ class Actor : public std::enable_shared_from_this<Actor> {
   Rotator Rotation;
   Rotator RotationRate;
   Rotator OldRotation;
-  int Physics = 1;
+  // Moving by its velocity; falling also gains speed downward.
+  static constexpr int kPhysicsMoving = 1, kPhysicsFalling = 2;
+  int Physics = kPhysicsMoving;
   bool bCollideActors = false;
   bool bCollideWorld = false;
   float CollisionRadius = 0;

@@ -204,4 +204,20 @@ bool EnsureDirectory(const std::string& name) {
   return false;
 }
 
+bool Find(const std::string& name, const std::vector<std::string>& dirs, std::string* path, FileTest given,
+          FileTest inFolder) {
+  if (given(name)) {
+    *path = name;
+    return true;
+  }
+  for (const std::string& dir : dirs) {
+    std::string candidate = dir + "\\" + name;
+    if (inFolder(candidate)) {
+      *path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace files

@@ -11,7 +11,7 @@ void light::DP() {
   Lights += 1;
   bHidden = true;
   MeshName = "light.msh";
-  RenderStyle = 1;
+  RenderStyle = kStyleAdditive;
   Alpha = 0.5f;
 }
 

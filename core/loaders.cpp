@@ -7,27 +7,9 @@
 #include "core/files.h"
 #include "core/mother.h"
 #include "render/subs.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
-
-// The first file for the name: as given, then "dir\name" per folder. A name
-// taken by something that is no regular file is found too, so that its
-// reader refuses it with a reason.
-bool FindFile(const std::string& name, const std::vector<std::string>& dirs, std::string* path) {
-  if (files::Named(name)) {
-    *path = name;
-    return true;
-  }
-  for (const std::string& dir : dirs) {
-    std::string candidate = dir + "\\" + name;
-    if (files::Named(candidate)) {
-      *path = candidate;
-      return true;
-    }
-  }
-  return false;
-}
 
 Image* LoadPicture(const std::string& name, const std::vector<std::string>& dirs,
                    bool (*reader)(const std::string&, Image*)) {
@@ -39,7 +21,7 @@ Image* LoadPicture(const std::string& name, const std::vector<std::string>& dirs
   hit = m->ImageCache.find(cut);
   if (hit != m->ImageCache.end()) return &hit->second;
   std::string path;
-  if (!FindFile(cut, dirs, &path)) return nullptr;
+  if (!files::Find(cut, dirs, &path, files::Named, files::Named)) return nullptr;
   Image image;
   // A picture the reader refuses counts as missing.
   if (!reader(path, &image)) return nullptr;
@@ -56,7 +38,7 @@ rMesh* rLoadMesh(const std::string& name) {
   if (hit != m->MeshCache.end()) return &hit->second;
   if (name.empty()) return nullptr;
   std::string path;
-  if (!FindFile(name, world::MeshDir, &path)) return nullptr;
+  if (!files::Find(name, world::MeshDir, &path, files::Named, files::Named)) return nullptr;
   rMesh mesh;
   mesh.Load(path);
   return &m->MeshCache.emplace(name, std::move(mesh)).first->second;
@@ -72,7 +54,7 @@ Sound* LoadSound(const std::string& name) {
   if (hit != m->SoundCache.end()) return &hit->second;
   if (name.empty()) return nullptr;
   std::string path;
-  if (!FindFile(name, world::SoundDir, &path)) return nullptr;
+  if (!files::Find(name, world::SoundDir, &path, files::Named, files::Named)) return nullptr;
   Sound sound;
   // The mixer decodes the whole sound at once, so the bytes need not outlive
   // the call. A refused file is a silent sound, as a missing one is.

@@ -18,7 +18,7 @@
 #include "render/mesh_batch.h"
 #include "render/bmp.h"
 #include "render/hud.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 Mother* Actor::M = nullptr;
 

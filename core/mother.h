@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/match_state.h"
 #include "core/sound.h"
 #include "math/vector.h"
 #include "render/image.h"
@@ -20,7 +21,7 @@ class Level;
 struct _Mix_Music;
 namespace platform { struct Screen; }
 
-class Mother {
+class Mother : public MatchState, public NetSession, public SelectionState {
  public:
   using KeyHandler = void (*)(const uint8_t* keys, float dt);
   using PostRenderHandler = void (*)(float dt);
@@ -43,12 +44,9 @@ class Mother {
   platform::Screen* ScreenSurface = nullptr;
   float ScreenScaleX = 1.0f, ScreenScaleY = 1.0f;
 
-  // The game shell's state.
-  int Mode = 0, TitleCursor = 0, Cursor = 0, SelectedVehicle = 0, bStarted = 0, StartBanner = 0,
-      Outcome = 0, NetMenuLevel = 0, IpField = 0, PlayerSide = 0, NetPlay = 0, RemoteVehicle = 0,
-      LocalAnswer = 0, RemoteAnswer = 0, bReceivedState = 0, bLocalReady = 0, bRemoteReady = 0;
+  // The game shell's state; the rest is in the groups of core/match_state.h.
+  int Mode = 0, TitleCursor = 0, Cursor = 0;
   std::string IpParts[4];
-  float TurnTime = 0, BannerTime = 0, OutcomeTime = 0;
 
   // Shared with the timer thread.
   std::atomic<int> Fps{0};

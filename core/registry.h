@@ -54,6 +54,12 @@ void KillAll() {
   for (const auto& a : IterateAll<T>()) mother::Destroy(a.get());
 }
 
+// KillAll of each class in turn: a list of what a change of mode removes.
+template <class... T>
+void KillEach() {
+  (KillAll<T>(), ...);
+}
+
 template <class T>
 void KillAllOwner(const Actor* owner) {
   for (const auto& a : IterateAll<T>())

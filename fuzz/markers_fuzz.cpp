@@ -9,7 +9,7 @@
 
 #include "battle/markers.h"
 #include "fuzz/support.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 

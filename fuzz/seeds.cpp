@@ -10,7 +10,7 @@
 #include "core/files.h"
 #include "net/discovery.h"
 #include "shell/netplay.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "math/vector.h"
 #include "platform/headless/headless_platform.h"
 #include "render/subs.h"
+#include "shell/test_.h"
 #include "stage/map.h"
 
 namespace fuzz {
@@ -93,7 +94,7 @@ void World() {
   gPlatform = new platform::HeadlessPlatform(16);
   platform::Set(gPlatform);
   mother::Create();
-  subs::SetGLScreen(64, 48, 16, 0, false);
+  subs::SetGLScreen(64, 48, 16, 0, false, test_::Timer);
   Mother* m = Actor::M;
   m->TimeScale = 1.0f;
   auto lamp = Spawn<light>(nullptr);

@@ -1,4 +1,4 @@
-// The ending: the Ender unlocks the extra vehicles, points the camera at the
+// The ending: the Ender points the camera at the
 // rising, spinning "cleared" title and for 18 seconds launches firework
 // rockets and sends vehicles racing past; the title bursts into sparks at 11
 // seconds. The overlay shows the credits from the title's age.
@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "battle/markers.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "fx/explosion.h"
@@ -22,8 +21,6 @@ void Ender::DP() {
   mother::CamPos = {0, 32, -512};
   mother::CamLook = {0, 128, 0};
 }
-
-void Ender::Spawned() { markers::Unlock(bBonus); }
 
 bool Ender::Timer() {
   if (vector::frand() > 0.6f) {
@@ -83,8 +80,8 @@ void EndString::Tick(float dt) {
 void FW_Shot::DP() {
   Actor::DP();
   MeshName = "shot.msh";
-  RenderStyle = 1;
-  Physics = 2;
+  RenderStyle = kStyleAdditive;
+  Physics = kPhysicsFalling;
   bMovable = true;
   DrawScale = {0.4f, 0.4f, 0.4f};
   // Now and then a vehicle is fired instead of a rocket.

@@ -10,7 +10,6 @@ class Ender : public Actor {
   bool bBonus = false;
 
   void DP() override;
-  void Spawned() override;
   bool Timer() override;
   // Ends the sequence at once.
   virtual void Finish();

@@ -3,6 +3,7 @@
 // glow additively over the scene.
 #include "fx/explosion.h"
 
+#include "battle/combat.h"
 #include "battle/unit.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -14,7 +15,7 @@ namespace {
 // `life` seconds, fading out on the way.
 void Grow(effects* e, const char* mesh, float life, float size) {
   e->MeshName = mesh;
-  e->RenderStyle = 1;
+  e->RenderStyle = Actor::kStyleAdditive;
   e->LifeSpan = life;
   e->DrawScale *= 0.0f;
   e->StartScale *= 0.0f;
@@ -28,7 +29,7 @@ void Grow(effects* e, const char* mesh, float life, float size) {
 void TrapLight::DP() {
   effects::DP();
   MeshName = "traplight.msh";
-  RenderStyle = 1;
+  RenderStyle = kStyleAdditive;
   LifeSpan = 0;
   bHidden = true;
 }
@@ -103,17 +104,16 @@ void shockwave::Tick(float dt) {
     mother::Destroy(this);
     return;
   }
-  const unit* shooter = IsA<unit>(Owner.get()) ? static_cast<const unit*>(Owner.get()) : nullptr;
   // The radius grows with the wave; damage and push grow with the depth inside it.
   float radius = 10 * DrawScale.vsize();
   for (const auto& a : M->Actors) {
     if (!IsA<unit>(a.get()) || a == Owner) continue;
     unit* u = static_cast<unit*>(a.get());
-    if (shooter && u->Team == shooter->Team) continue;
+    if (combat::SameTeam(Owner.get(), u)) continue;
     float d = (Location - u->Location).vsize();
     if (radius <= d) continue;
     float k = (radius - d) * dt;
-    u->Life -= k;
+    combat::Damage(*u, k);
     u->Velocity += (u->Location - Location) * k;
   }
 }

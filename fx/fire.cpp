@@ -7,7 +7,7 @@
 void fireeffect::DP() {
   effects::DP();
   MeshName = "fire.msh";
-  RenderStyle = 1;
+  RenderStyle = kStyleAdditive;
   LifeSpan = 0.2f;
   DrawScale *= 0.0f;
   StartScale *= 0.0f;

@@ -22,7 +22,7 @@ void AlongFlight(Actor* a) { a->Rotation = a->Velocity.toRot(); }
 void PowerEffect::DP() {
   effects::DP();
   MeshName = "poweref.msh";
-  RenderStyle = 1;
+  RenderStyle = kStyleAdditive;
   LifeSpan = 1;
   DrawScale = StartScale = {0, 0, 0};
   EndScale = {5, 5, 5};
@@ -41,7 +41,7 @@ void StickySpark::DP() {
   LifeSpan = 0.64f;
   EndScale = {1, 1, 1};
   StartScale = DrawScale = {2, 2, 2};
-  RenderStyle = 1;
+  RenderStyle = kStyleAdditive;
   Rotation.Yaw = vector::frand() * 65536;
   RotationRate.Yaw = 65536;
   Lift = vector::frand() * 16;
@@ -66,8 +66,8 @@ void EndingSpark::DP() {
   StartScale = DrawScale = {16, 16, 16};
   Rotation = vector::RotRand();
   Velocity = Rotation.toVect() * (vector::frand() * 640 + 320);
-  Physics = 2;
-  RenderStyle = 1;
+  Physics = kPhysicsFalling;
+  RenderStyle = kStyleAdditive;
 }
 
 void EndingSpark::Tick(float dt) {
@@ -85,8 +85,8 @@ void Spark::DP() {
   // Nearly straight up, spread; the owner's heading plays no part.
   Rotation = Scatter(vector::Rott(-16387, 0, 0));
   Velocity = Rotation.toVect() * (vector::frand() * 512 + 128);
-  Physics = 2;
-  RenderStyle = 1;
+  Physics = kPhysicsFalling;
+  RenderStyle = kStyleAdditive;
 }
 
 void Spark::Tick(float dt) {
@@ -110,7 +110,7 @@ void frag::DP() {
   effects::DP();
   MeshName = "gomi.msh";
   LifeSpan = 1;
-  Physics = 2;
+  Physics = kPhysicsFalling;
   Rotation = vector::RotRand();
   Velocity = Rotation.toVect() * 384;
   // Debris always starts upward.

@@ -2,6 +2,9 @@
 // matrix helpers they rest on, and the game's single random source.
 #include "math/vector.h"
 
+#include "math/bytes.h"
+#include "math/matrix.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -17,13 +20,9 @@ Vector Vector::unit() const {
 }
 
 std::string Vector::toBytes() const {
-  std::string out(12, '\0');
-  const float v[3] = {X, Y, Z};
-  for (int i = 0; i < 3; i++) {
-    uint32_t bits;
-    std::memcpy(&bits, &v[i], 4);
-    for (int b = 0; b < 4; b++) out[i * 4 + b] = static_cast<char>((bits >> (8 * b)) & 0xFF);
-  }
+  std::string out;
+  out.reserve(12);
+  for (float f : {X, Y, Z}) bytes::PutF32(out, f);
   return out;
 }
 
@@ -97,45 +96,20 @@ Rotator Rotator::operator-(const Rotator& o) const { Rotator r = *this; return r
 Rotator Rotator::operator*(float f) const { Rotator r = *this; return r *= f; }
 Rotator Rotator::operator/(float f) const { Rotator r = *this; return r /= f; }
 
-namespace {
-
-// 4 x 4 products on the stack, summed in the same order as vector::MultMatrix,
-// so toVect gives the same bits without allocating (it runs for every spark).
-using M4 = float[4][4];
-
-void Identity4(M4 m) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) m[r][c] = r == c ? 1.0f : 0.0f;
-}
-
-void Mult4(const M4 a, const M4 b, M4 out) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) {
-      float sum = 0;
-      for (int k = 0; k < 4; k++) sum += a[r][k] * b[k][c];
-      out[r][c] = sum;
-    }
-}
-
-}  // namespace
-
+// The products are matrix::M4's, on the stack: the same bits as
+// vector::MultMatrix without allocating (it runs for every spark).
 Vector Rotator::toVect() const {
   float p = vector::toRad(Pitch), y = vector::toRad(Yaw), r = vector::toRad(Roll);
-  M4 rz, ry, rx;
-  Identity4(rz);
-  Identity4(ry);
-  Identity4(rx);
-  rz[0][0] = std::cos(r); rz[0][1] = -std::sin(r); rz[1][0] = std::sin(r); rz[1][1] = std::cos(r);
-  ry[0][0] = std::cos(y); ry[0][2] = std::sin(y); ry[2][0] = -std::sin(y); ry[2][2] = std::cos(y);
-  rx[1][1] = std::cos(p); rx[1][2] = -std::sin(p); rx[2][1] = std::sin(p); rx[2][2] = std::cos(p);
-  M4 zy, zyx;
-  Mult4(rz, ry, zy);
-  Mult4(zy, rx, zyx);
+  matrix::M4 rz = matrix::M4::Identity(), ry = rz, rx = rz;
+  rz.m[0][0] = std::cos(r); rz.m[0][1] = -std::sin(r); rz.m[1][0] = std::sin(r); rz.m[1][1] = std::cos(r);
+  ry.m[0][0] = std::cos(y); ry.m[0][2] = std::sin(y); ry.m[2][0] = -std::sin(y); ry.m[2][2] = std::cos(y);
+  rx.m[1][1] = std::cos(p); rx.m[1][2] = -std::sin(p); rx.m[2][1] = std::sin(p); rx.m[2][2] = std::cos(p);
+  matrix::M4 zyx = rz * ry * rx;
   const float column[4] = {0, 0, 1, 1};
   float v[3];
   for (int row = 0; row < 3; row++) {
     float sum = 0;
-    for (int k = 0; k < 4; k++) sum += zyx[row][k] * column[k];
+    for (int k = 0; k < 4; k++) sum += zyx.m[row][k] * column[k];
     v[row] = sum;
   }
   return Vector{v[0], v[1], v[2]}.unit();

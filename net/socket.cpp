@@ -93,14 +93,6 @@ long ReceiveBytes(int sock, char* buffer, size_t size, Address* from) {
 
 bool LastErrorWouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
 
-bool RemoteAddress(int sock, Address* out) {
-  sockaddr_in sa{};
-  socklen_t len = sizeof sa;
-  if (getpeername(sock, reinterpret_cast<sockaddr*>(&sa), &len) != 0 || sa.sin_family != AF_INET) return false;
-  *out = FromSockaddr(sa);
-  return true;
-}
-
 uint16_t LocalPort(int sock) {
   sockaddr_in sa{};
   socklen_t len = sizeof sa;

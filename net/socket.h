@@ -38,8 +38,6 @@ int SendBytesTo(int sock, const std::string& bytes, const Address& to);
 long ReceiveBytes(int sock, char* buffer, size_t size, Address* from);
 // True when the last failed call only found nothing to do yet.
 bool LastErrorWouldBlock();
-// The remote end of a connected socket.
-bool RemoteAddress(int sock, Address* out);
 // The port a socket is bound to (0 when it is not).
 uint16_t LocalPort(int sock);
 // Starts a connect; 0 connected, 1 under way, -1 failed.

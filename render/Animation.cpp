@@ -15,8 +15,9 @@
 #include <stdexcept>
 
 #include "core/files.h"
+#include "math/bytes.h"
 #include "render/rMesh.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 
@@ -45,17 +46,11 @@ class AnimReader {
   }
   uint32_t U32() {
     Need(4);
-    uint32_t v = 0;
-    for (int b = 0; b < 4; b++) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[pos_ + b])) << (8 * b);
+    uint32_t v = bytes::U32(bytes_, pos_);
     pos_ += 4;
     return v;
   }
-  float F32() {
-    uint32_t bits = U32();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-  }
+  float F32() { return std::bit_cast<float>(U32()); }
   std::string Bytes(uint64_t n) {
     Need(n);
     std::string out = bytes_.substr(pos_, static_cast<size_t>(n));
@@ -77,15 +72,9 @@ float TurnBetween(float p, float n, float s) {
   return p * (1 - s) + n * s;
 }
 
-void PutU32(std::string* out, uint32_t v) {
-  for (int b = 0; b < 4; b++) out->push_back(static_cast<char>((v >> (8 * b)) & 0xFF));
-}
+void PutU32(std::string* out, uint32_t v) { bytes::PutU32(*out, v); }
 
-void PutF32(std::string* out, float f) {
-  uint32_t bits;
-  std::memcpy(&bits, &f, 4);
-  PutU32(out, bits);
-}
+void PutF32(std::string* out, float f) { bytes::PutF32(*out, f); }
 
 // A name the file can carry: one line, no line break inside.
 void CheckName(const std::string& name, const char* what) {
@@ -98,17 +87,7 @@ void CheckName(const std::string& name, const char* what) {
 void Animation::Load(const std::string& fileName) {
   if (fileName.empty()) return;
   std::string path;
-  if (files::Named(fileName)) {
-    path = fileName;
-  } else {
-    for (const std::string& dir : world::AnimDir) {
-      std::string candidate = dir + "\\" + fileName;
-      if (files::Named(candidate)) {
-        path = candidate;
-        break;
-      }
-    }
-  }
+  files::Find(fileName, world::AnimDir, &path, files::Named, files::Named);
   // A file we cannot find or read counts as missing: the sequences stay.
   std::string bytes;
   if (path.empty() || !files::ReadNamed(path, files::kAnimation, &bytes)) return;
@@ -266,11 +245,7 @@ void Animation::AnimateMesh() {
 AnimData Animation::byBytes(const std::string& bytes) {
   if (bytes.size() != kPoseSize) return {};
   float f[6];
-  for (int i = 0; i < 6; i++) {
-    uint32_t bits = 0;
-    for (int b = 0; b < 4; b++) bits |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i * 4 + b])) << (8 * b);
-    std::memcpy(&f[i], &bits, 4);
-  }
+  for (int i = 0; i < 6; i++) f[i] = bytes::F32(bytes, static_cast<size_t>(i) * 4);
   return {{f[0], f[1], f[2]}, {f[3], f[4], f[5]}};
 }
 

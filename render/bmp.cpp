@@ -3,15 +3,12 @@
 
 #include <GL/gl.h>
 
+#include "math/bytes.h"
+
 namespace bmp {
 
-static void Put32(std::string& s, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; i++) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-static void Put16(std::string& s, size_t at, uint16_t v) {
-  s[at] = static_cast<char>(v & 0xFF);
-  s[at + 1] = static_cast<char>(v >> 8);
-}
+static void Put32(std::string& s, size_t at, uint32_t v) { bytes::Set(s, at, v, 4); }
+static void Put16(std::string& s, size_t at, uint16_t v) { bytes::Set(s, at, v, 2); }
 
 std::string Header(int width, int height, int bitsPerPixel, uint32_t imageSize) {
   std::string h(kHeaderSize, '\0');

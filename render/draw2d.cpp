@@ -9,7 +9,7 @@
 #include "core/actor.h"
 #include "core/mother.h"
 #include "render/subs.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace subs {
 

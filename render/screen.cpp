@@ -8,12 +8,11 @@
 #include "core/actor.h"
 #include "platform/platform.h"
 #include "render/subs.h"
-#include "shell/test_.h"
 
 namespace subs {
 
 platform::Screen* SetGLScreen(int width, int height, int bitsPerPixel, uint32_t videoFlags,
-                              bool bAntiAlias) {
+                              bool bAntiAlias, platform::TimerCallback everySecond) {
   platform::Platform& os = platform::Get();
   if (os.Init(platform::kInitEverything) == -1) throw std::runtime_error("Couldn't initialize SDL");
   int bits = bitsPerPixel == 32 ? 8 : 5;
@@ -40,7 +39,7 @@ platform::Screen* SetGLScreen(int width, int height, int bitsPerPixel, uint32_t 
 
   Actor::M->ScreenScaleX = static_cast<float>(width) / 640.0f;
   Actor::M->ScreenScaleY = static_cast<float>(height) / 480.0f;
-  os.AddTimer(1000, test_::Timer, nullptr);
+  os.AddTimer(1000, everySecond, nullptr);
   Actor::M->ScreenSurface = screen;
   return screen;
 }

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "math/vector.h"
+#include "platform/platform.h"
 #include "render/image.h"
-
-namespace platform { struct Screen; }
 
 namespace subs {
 
 inline const Color WhiteColor{1, 1, 1, 1};
 
 // Opens the window with its GL context, sets the permanent GL state, tells
-// the world manager the screen size and starts the one-second timer.
+// the world manager the screen size and starts everySecond as the
+// one-second timer.
 // Throws std::runtime_error ("Couldn't initialize SDL", "Couldn't set GL mode").
 platform::Screen* SetGLScreen(int width, int height, int bitsPerPixel, uint32_t videoFlags,
-                              bool bAntiAlias);
+                              bool bAntiAlias, platform::TimerCallback everySecond);
 
 void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsigned mode = 0);
 void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale, float alpha,

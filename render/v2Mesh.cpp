@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/files.h"
+#include "math/bytes.h"
 
 namespace {
 
@@ -40,10 +41,7 @@ class Reader {
   }
 
   uint32_t U(int size) {
-    std::string_view b = Bytes(static_cast<size_t>(size));
-    uint32_t v = 0;
-    for (int i = size - 1; i >= 0; i--) v = v << 8 | static_cast<uint8_t>(b[static_cast<size_t>(i)]);
-    return v;
+    return bytes::Get(Bytes(static_cast<size_t>(size)), 0, size);
   }
   uint16_t U16() { return static_cast<uint16_t>(U(2)); }
   uint32_t U32() { return U(4); }
@@ -86,10 +84,8 @@ void SplitLines(std::string_view text, std::string_view* lines, size_t wanted) {
   if (found < wanted && start < text.size()) lines[found] = text.substr(start);
 }
 
-void Put(std::string* out, uint32_t v, int size) {
-  for (int i = 0; i < size; i++) out->push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-void PutF(std::string* out, float f) { Put(out, std::bit_cast<uint32_t>(f), 4); }
+void Put(std::string* out, uint32_t v, int size) { bytes::Put(*out, v, size); }
+void PutF(std::string* out, float f) { bytes::PutF32(*out, f); }
 
 // Names are lines of a text block: a line break inside one would split it.
 void CheckName(const std::string& name, const char* what) {

@@ -11,8 +11,9 @@
 #include "core/registry.h"
 #include "math/vector.h"
 #include "shell/flow.h"
+#include "shell/select.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace attract {
@@ -52,6 +53,7 @@ void Start() {
   m->SelectedVehicle = row;
   m->Mode = world::GAME_PLAY;
   m->PlayMusic(test_::kSingleMusic);
+  KillAll<selector>();
   test_::myStage->ChangeStage();
   test_::V = {0, 1, 0};
   if (auto me = Iterate<myunit>()) me->bComputerDriven = true;

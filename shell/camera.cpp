@@ -8,7 +8,7 @@
 #include "core/mother.h"
 #include "core/registry.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace test_ {

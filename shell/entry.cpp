@@ -20,7 +20,7 @@
 #include "shell/options.h"
 #include "shell/lan.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace test_ {
@@ -85,8 +85,8 @@ void StartUp(const std::vector<std::string>& args) {
   Udp::sport = settings.SendPort;
   udp = std::make_unique<Tcp>();
 
-  uint32_t flags = static_cast<uint32_t>(settings.FullScreen) << 31;
-  Screen = subs::SetGLScreen(settings.Width, settings.Height, 16, flags, settings.AntiAlias != 0);
+  uint32_t flags = (settings.FullScreen & 1) != 0 ? platform::kFullScreen : 0;
+  Screen = subs::SetGLScreen(settings.Width, settings.Height, 16, flags, settings.AntiAlias != 0, Timer);
 
   auto lamp = Spawn<light>(nullptr);
   lamp->SetLight({0, 256, 0}, {1, 1, 1, 1}, 240);

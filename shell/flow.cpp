@@ -1,16 +1,19 @@
 // The game flow between modes: the selection screen, the start of a match,
-// the step from a cleared stage to the next one (or to the ending) with the
-// player's life and traps carried over, and the return to the title.
+// the step from a cleared stage to the next one (or to the ending, which
+// unlocks the extra vehicles) with the player's life and traps carried
+// over, and the return to the title.
 #include <cstdio>
 #include <new>
 #include <string>
 
 #include "battle/item.h"
+#include "battle/markers.h"
 #include "battle/myunit.h"
 #include "battle/shot.h"
 #include "battle/trap.h"
 #include "battle/unit.h"
 #include "core/actor.h"
+#include "core/effects.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "fx/ending.h"
@@ -20,7 +23,7 @@
 #include "shell/netlink.h"
 #include "shell/select.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace test_ {
@@ -59,15 +62,27 @@ bool BuildArena(const std::string& name, void (stage::*build)()) {
   return true;
 }
 
-// The match fields every stage starts from.
-void ClearMatchFields(Mother* m) {
-  m->bStarted = m->StartBanner = m->Outcome = 0;
-  m->NetMenuLevel = m->IpField = m->PlayerSide = m->NetPlay = m->RemoteVehicle = 0;
-  m->LocalAnswer = m->RemoteAnswer = m->bReceivedState = m->bLocalReady = m->bRemoteReady = 0;
-  m->BannerTime = m->OutcomeTime = 0;
-}
-
 }  // namespace
+
+void ClearFor(Transition t) {
+  Mother* m = Actor::M;
+  static_cast<MatchState&>(*m) = MatchState{};
+  switch (t) {
+    case Transition::NextStage:
+      static_cast<NetSession&>(*m) = NetSession{};
+      break;
+    case Transition::ToTitle:
+      static_cast<NetSession&>(*m) = NetSession{};
+      static_cast<SelectionState&>(*m) = SelectionState{};
+      m->TitleCursor = m->Cursor = 0;
+      KillEach<unit, shot, item, trap>();
+      break;
+    case Transition::Rematch:
+      static_cast<SelectionState&>(*m) = SelectionState{};
+      KillEach<unit, shot, trap, item, effects, map>();
+      break;
+  }
+}
 
 void SelectStart() {
   Mother* m = Actor::M;
@@ -105,7 +120,7 @@ void GameStart() {
 
 void EndStage() {
   Mother* m = Actor::M;
-  ClearMatchFields(m);
+  ClearFor(Transition::NextStage);
 
   float lifeCarried = 0;
   int trapBonus = 3;
@@ -123,6 +138,7 @@ void EndStage() {
     }
     auto ender = Spawn<Ender>(nullptr);
     ender->bBonus = lifeCarried >= 200;
+    markers::Unlock(ender->bBonus);
     m->Mode = world::GAME_END;
     m->StopMusic();
   } else {
@@ -152,15 +168,8 @@ void Reset() {
   // the loss at once instead of a frozen car.
   if (m->NetPlay) netlink::Leave();
   netwatch::Clear();
-  m->Mode = m->TitleCursor = m->Cursor = m->SelectedVehicle = 0;
-  ClearMatchFields(m);
+  ClearFor(Transition::ToTitle);
   play_pause::Clear();
-  m->TurnTime = 0;
-
-  KillAll<unit>();
-  KillAll<shot>();
-  KillAll<item>();
-  KillAll<trap>();
   m->StopMusic();
   if (m->LevelActor) m->LevelActor->DrawScale = {1, 1, 1};
   m->Mode = world::GAME_TITLE;

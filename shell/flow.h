@@ -18,6 +18,15 @@ bool Paused();
 // Ends any pause at once (a new run, tests).
 void ClearPause();
 
+// The changes between matches, each with what it clears (the state groups of
+// core/match_state.h) and the classes it removes.
+enum class Transition {
+  NextStage,  // a cleared stage to the next one or to the ending: the match and the network game
+  ToTitle,    // back to the title: everything but the effects in flight and the map
+  Rematch,    // a network match again: the match, the choice, and the arena with its effects
+};
+void ClearFor(Transition t);
+
 inline const std::string kSelectMusic = "sound\\WR1.ogg";
 inline const std::string kSingleMusic = "sound\\WR2.ogg";
 inline const std::string kLateMusic = "sound\\WR3.ogg";  // network play, and single play from the third stage

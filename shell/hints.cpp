@@ -9,7 +9,7 @@
 #include "shell/lan.h"
 #include "shell/overlay_draw.h"
 #include "shell/pause.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace hints {
 

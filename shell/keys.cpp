@@ -18,6 +18,7 @@
 #include "fx/fire.h"
 #include "render/subs.h"
 #include "shell/attract.h"
+#include "shell/flow.h"
 #include "shell/hints.h"
 #include "shell/options_screen.h"
 #include "shell/pause.h"
@@ -26,7 +27,7 @@
 #include "shell/netlink.h"
 #include "shell/select.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 
 namespace test_ {
@@ -283,15 +284,7 @@ void SelectKeys(const uint8_t* keys, float dt) {
 void Rematch() {
   Mother* m = Actor::M;
   m->Mode = world::GAME_SELECT;
-  m->SelectedVehicle = m->bStarted = m->StartBanner = m->Outcome = m->NetMenuLevel = 0;
-  m->LocalAnswer = m->RemoteAnswer = m->bReceivedState = m->bLocalReady = m->bRemoteReady = 0;
-  m->TurnTime = m->BannerTime = m->OutcomeTime = 0;
-  KillAll<unit>();
-  KillAll<shot>();
-  KillAll<trap>();
-  KillAll<item>();
-  KillAll<effects>();
-  KillAll<map>();
+  ClearFor(Transition::Rematch);
   SelectStart();
 }
 

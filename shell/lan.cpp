@@ -13,7 +13,7 @@
 #include "shell/ini.h"
 #include "shell/netlink.h"
 #include "shell/netplay.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace lan {
 

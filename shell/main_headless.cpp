@@ -20,7 +20,7 @@
 #include "shell/test_.h"
 #include "shell/lan.h"
 #include "shell/trace.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 

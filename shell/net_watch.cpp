@@ -6,7 +6,7 @@
 #include "shell/lan.h"
 #include "shell/netlink.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace netwatch {
 

@@ -14,6 +14,7 @@
 #include "battle/unit.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "math/bytes.h"
 #include "net/Udp.h"
 #include "net/address.h"
 #include "net/interfaces.h"
@@ -28,28 +29,10 @@ namespace {
 
 constexpr int kKeyCodes[7] = {276, 273, 275, 274, 122, 120, 99};  // Left Up Right Down Z X C
 
-void PutU32(std::string& out, uint32_t v) {
-  for (int i = 0; i < 4; i++) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-void PutFloat(std::string& out, float f) {
-  uint32_t v;
-  std::memcpy(&v, &f, sizeof v);
-  PutU32(out, v);
-}
-
-uint32_t GetU32(const std::string& in, size_t at) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(static_cast<uint8_t>(in[at + i])) << (8 * i);
-  return v;
-}
-
-float GetFloat(const std::string& in, size_t at) {
-  uint32_t v = GetU32(in, at);
-  float f;
-  std::memcpy(&f, &v, sizeof f);
-  return f;
-}
+using bytes::PutU32;
+void PutFloat(std::string& out, float f) { bytes::PutF32(out, f); }
+uint32_t GetU32(const std::string& in, size_t at) { return bytes::U32(in, at); }
+float GetFloat(const std::string& in, size_t at) { return bytes::F32(in, at); }
 
 std::vector<std::string> gHostAddresses;
 

@@ -11,7 +11,7 @@
 #include "shell/options.h"
 #include "shell/overlay_draw.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace options_screen {
 

@@ -14,7 +14,7 @@
 #include "shell/overlay_draw.h"
 #include "shell/pause.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace overlay {
 

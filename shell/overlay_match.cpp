@@ -57,8 +57,8 @@ void EndOfMatchPanel() {
 // been handed on (next stage or title): this frame's overlay is then over.
 bool Outcome(float dt) {
   Mother* m = Actor::M;
-  if (m->Outcome != 1 && m->Outcome != 2) return false;
-  bool won = m->Outcome == 1;
+  if (m->Outcome != Mother::kWon && m->Outcome != Mother::kLost) return false;
+  bool won = m->Outcome == Mother::kWon;
   const char* banner = m->NetPlay ? (won ? "str_win.bmp" : "str_lose.bmp")
                                   : (won ? "str_clear.bmp" : "str_gover.bmp");
   OutcomeBanner(banner, m->OutcomeTime);
@@ -155,11 +155,11 @@ void ConnectionFailed() { Text("Connection Failed", -220, -16, White, 0.8f, 1); 
 void Match(float dt) {
   Mother* m = Actor::M;
   auto player = Iterate<myunit>();
-  if (m->Outcome == 0) {
+  if (m->Outcome == Mother::kUndecided) {
     if (!player)
-      m->Outcome = 2;
+      m->Outcome = Mother::kLost;
     else if (!Iterate<enemyunit>())
-      m->Outcome = 1;
+      m->Outcome = Mother::kWon;
   }
   if (!Outcome(dt)) {
     Banners(dt);

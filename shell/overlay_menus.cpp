@@ -17,7 +17,7 @@
 #include "shell/overlay_draw.h"
 #include "render/subs.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace overlay {
 

@@ -8,7 +8,7 @@
 #include "shell/attract.h"
 #include "shell/hints.h"
 #include "shell/overlay_draw.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace play_pause {
 

@@ -13,36 +13,20 @@
 #include "core/files.h"
 #include "core/mother.h"
 #include "core/registry.h"
-#include "shell/select.h"
-#include "shell/world.h"
+#include "core/world.h"
 
 namespace {
 
 // The file as named, else the first "dir\name" of the stage folders.
 bool FindStage(const std::string& name, std::string* path) {
-  if (files::Named(name)) {
-    *path = name;
-    return true;
-  }
-  for (const std::string& dir : world::StageDir) {
-    std::string candidate = dir + "\\" + name;
-    if (files::Named(candidate)) {
-      *path = candidate;
-      return true;
-    }
-  }
-  return false;
+  return files::Find(name, world::StageDir, path, files::Named, files::Named);
 }
 
 // Clears the previous arena and builds the new map and level; steps shared
 // by single and network play.
 void BuildArena(const stage& s) {
-  KillAll<map>();
-  KillAll<unit>();
-  KillAll<selector>();
-  KillAll<trap>();
-  KillAll<shot>();
-  KillAll<item>();
+  // What a new arena replaces (effects in flight stay).
+  KillEach<map, unit, trap, shot, item>();
   auto m = Spawn<map>(nullptr);
   m->InAreas = s.InAreas;
   m->OutAreas = s.OutAreas;

@@ -3,13 +3,11 @@
 
 #include <cstring>
 
+#include "math/bytes.h"
+
 namespace {
 
-void PutFloat(std::string& out, float v) {
-  uint32_t bits;
-  std::memcpy(&bits, &v, 4);
-  for (int i = 0; i < 4; i++) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
-}
+void PutFloat(std::string& out, float v) { bytes::PutF32(out, v); }
 
 struct Reader {
   const std::string& bytes;
@@ -22,11 +20,8 @@ struct Reader {
     return s;
   }
   float Float() {
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; i++) bits |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    float v = bytes::F32(this->bytes, at);
     at += 4;
-    float v;
-    std::memcpy(&v, &bits, 4);
     return v;
   }
   Vector Vec() {

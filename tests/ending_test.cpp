@@ -1,6 +1,6 @@
 // Tests of the ending run in real world frames on the fixed-step clock: the
-// title's rise, stop, shrink and burst, the credits' fade-in, the unlock
-// markers, the rockets' burst times, the racing cars' flames and the end of
+// title's rise, stop, shrink and burst, the credits' fade-in, the rockets'
+// burst times, the racing cars' flames and the end of
 // the sequence, by itself after 18 seconds or through Finish.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "math/vector.h"
 #include "render/subs.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "world_fixture.h"
 
 namespace {
@@ -107,30 +107,6 @@ TEST_F(EndingSequence, TitleRisesStopsShrinksAndBurstsWhileTheCreditsFadeIn) {
   EXPECT_EQ(sparksAtBurst, 250u);
   // The hidden title stays, still ageing, for the credits.
   EXPECT_TRUE(Alive(title.get()));
-}
-
-TEST_F(EndingSequence, UnlockWritesTheSecondMarkerOnlyWithTheBonus) {
-  struct Case {
-    bool bonus;
-    bool second;
-    unsigned rows;
-  };
-  const Case cases[] = {{false, false, 4}, {true, true, 5}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bonus);
-    std::filesystem::remove(world::cDatFile);
-    std::filesystem::remove(world::cDatFile2);
-    UnitNums = 3;
-    auto ender = Spawn<Ender>(nullptr);
-    ender->bBonus = c.bonus;
-    EXPECT_FALSE(files::Exists(world::cDatFile));  // written on its first tick
-    Frame();
-    EXPECT_TRUE(files::IsRegularFile(world::cDatFile));
-    EXPECT_EQ(files::Exists(world::cDatFile2), c.second);
-    EXPECT_EQ(UnitNums, c.rows);
-    ender->Finish();
-    Frame();
-  }
 }
 
 TEST_F(EndingSequence, RocketsBurstNearTheTopOfTheirArc) {

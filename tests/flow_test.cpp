@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "battle/item.h"
 #include "battle/myunit.h"
@@ -111,11 +112,12 @@ TEST_F(FlowTest, TheLastStageOpensTheEndingAndTwoHundredLifeIsTheGoodOne) {
     bool player;
     float life;
     bool bonus;
+    unsigned rows;  // offered after the unlock
   } cases[] = {
-      {"250 left", true, 250, true},
-      {"exactly 200", true, 200, true},
-      {"199.9 is not enough", true, 199.9f, false},
-      {"no vehicle left", false, 0, false},
+      {"250 left", true, 250, true, 5},
+      {"exactly 200", true, 200, true, 5},
+      {"199.9 is not enough", true, 199.9f, false, 4},
+      {"no vehicle left", false, 0, false, 4},
   };
   Mother* m = Actor::M;
   for (const Case& c : cases) {
@@ -133,6 +135,9 @@ TEST_F(FlowTest, TheLastStageOpensTheEndingAndTwoHundredLifeIsTheGoodOne) {
     test_::myStage->StageCount = 4;
     if (c.player) Player(c.life, 2);
     test_::V = {1, 0, 0};
+    std::filesystem::remove(world::cDatFile);
+    std::filesystem::remove(world::cDatFile2);
+    UnitNums = 3;
 
     test_::EndStage();
 
@@ -148,6 +153,10 @@ TEST_F(FlowTest, TheLastStageOpensTheEndingAndTwoHundredLifeIsTheGoodOne) {
     EXPECT_EQ(m->OutcomeTime, 0) << c.what;
     EXPECT_EQ(m->bStarted, 0) << c.what;
     EXPECT_EQ(test_::V, (Vector{0, 1, 0})) << c.what;
+    // The extra vehicles are unlocked: the second marker only with the bonus.
+    EXPECT_TRUE(files::IsRegularFile(world::cDatFile)) << c.what;
+    EXPECT_EQ(files::Exists(world::cDatFile2), c.bonus) << c.what;
+    EXPECT_EQ(UnitNums, c.rows) << c.what;
     UnitNums = 3;
   }
 }

@@ -15,7 +15,7 @@
 
 #include "battle/markers.h"
 #include "battle/unit.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "tests/world_fixture.h"
 
 namespace fs = std::filesystem;

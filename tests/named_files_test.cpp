@@ -13,7 +13,7 @@
 
 #include "render/bmp.h"
 #include "render/v2Mesh.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/stage_file.h"
 #include "tests/runner_fixture.h"
 

@@ -19,7 +19,7 @@
 #include "net/Udp.h"
 #include "render/subs.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 #include "tests/bake_fixture.h"
 #include "world_fixture.h"

@@ -14,7 +14,7 @@
 #include "core/registry.h"
 #include "shell/flow.h"
 #include "shell/test_.h"
-#include "shell/world.h"
+#include "core/world.h"
 #include "stage/map.h"
 #include "tests/bake_fixture.h"
 #include "tests/file_fixtures.h"

@@ -12,7 +12,6 @@
 #include "battle/trap.h"
 #include "core/effects.h"
 #include "core/registry.h"
-#include "shell/select.h"
 #include "stage/map.h"
 #include "tests/world_fixture.h"
 
@@ -192,7 +191,6 @@ TEST_F(StageTest, MissingOrRefusedFilesLeaveEveryFieldUnchanged) {
 TEST_F(StageTest, SingleBuildReplacesTheArenaAndSpawnsDriversAndPlayer) {
   auto oldMap = Spawn<map>(nullptr);
   auto oldUnit = Spawn<enemyunit>(nullptr);
-  auto oldSelector = Spawn<selector>(nullptr);
   auto oldShot = Spawn<shot>(nullptr);
   auto oldTrap = Spawn<trap1>(nullptr);
   auto oldItem = Spawn<i_power>(nullptr);
@@ -209,7 +207,7 @@ TEST_F(StageTest, SingleBuildReplacesTheArenaAndSpawnsDriversAndPlayer) {
   Frame();
 
   for (Actor* gone : {static_cast<Actor*>(oldMap.get()), static_cast<Actor*>(oldUnit.get()),
-                      static_cast<Actor*>(oldSelector.get()), static_cast<Actor*>(oldShot.get()),
+                      static_cast<Actor*>(oldShot.get()),
                       static_cast<Actor*>(oldTrap.get()), static_cast<Actor*>(oldItem.get())})
     for (const auto& a : Actor::M->Actors) EXPECT_NE(a.get(), gone) << "the old arena is cleared";
   bool effectKept = false;

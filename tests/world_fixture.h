@@ -19,6 +19,7 @@
 #include "core/actor.h"
 #include "platform/headless/headless_platform.h"
 #include "render/subs.h"
+#include "shell/test_.h"
 
 // Runs the test in a fresh empty directory, removed afterwards.
 class TempDirTest : public ::testing::Test {
@@ -54,7 +55,7 @@ class WorldTest : public TempDirTest {
     platform_ = std::make_unique<platform::HeadlessPlatform>(16);
     platform::Set(platform_.get());
     mother::Create();
-    subs::SetGLScreen(ScreenWidth(), ScreenHeight(), 16, 0, false);
+    subs::SetGLScreen(ScreenWidth(), ScreenHeight(), 16, 0, false, test_::Timer);
     Actor::M->TimeScale = 1.0f;
   }
   void TearDown() override {

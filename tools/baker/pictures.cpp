@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/world.h"
+#include "core/world.h"
 #include "tools/baker/baker.h"
 #include "tools/baker/canvas.h"
 #include "tools/baker/text_render.h"

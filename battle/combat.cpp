@@ -1,0 +1,26 @@
+#include "battle/combat.h"
+
+#include "battle/myunit.h"
+#include "battle/unit.h"
+#include "core/mother.h"
+#include "core/registry.h"
+
+namespace combat {
+
+bool SameTeam(const Actor* a, const Actor* b) {
+  if (!IsA<unit>(a) || !IsA<unit>(b)) return false;
+  return static_cast<const unit*>(a)->Team == static_cast<const unit*>(b)->Team;
+}
+
+void Damage(unit& victim, float amount) { victim.Life -= amount; }
+
+bool ShakesLocalScreen(const Actor* a) {
+  if (!IsA<myunit>(a)) return false;
+  return Actor::M->NetPlay != 1 || static_cast<const unit*>(a)->Team == Actor::M->PlayerSide;
+}
+
+void ShakeIfLocal(const Actor* hit, float amount) {
+  if (ShakesLocalScreen(hit)) mother::CamShake(amount);
+}
+
+}  // namespace combat

@@ -1,0 +1,22 @@
+// The combat rules every weapon, the collision and the shock wave share:
+// who is on whose team, how damage is dealt, and when a hit shakes the
+// local player's screen.
+#pragma once
+
+class Actor;
+class unit;
+
+namespace combat {
+
+// True when both are vehicles of one team. A weapon whose owner is not a
+// vehicle belongs to no team.
+bool SameTeam(const Actor* a, const Actor* b);
+// The hit takes `amount` of the victim's life.
+void Damage(unit& victim, float amount);
+// Whether a shake meant for this vehicle reaches the local screen: the
+// player's own vehicle, in network play only our own side's.
+bool ShakesLocalScreen(const Actor* a);
+// Shakes the camera by `amount` when the vehicle hit is the local player's.
+void ShakeIfLocal(const Actor* hit, float amount);
+
+}  // namespace combat
