@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "battle/difficulty.h"
+#include "battle/myunit.h"
 #include "core/actor.h"
 #include "core/files.h"
 #include "core/mother.h"
+#include "core/registry.h"
 #include "math/vector.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
+#include "shell/autopilot.h"
 #include "shell/config.h"
 #include "shell/preview.h"
 #include "shell/test_.h"
@@ -40,6 +44,10 @@ struct Options {
   // Each frame waits for its slot of wall-clock time (frame f starts no
   // sooner than f steps after the first), so runners advance side by side.
   bool pace = false;
+  difficulty::Level difficulty = difficulty::Normal;
+  autopilot::Strategy autopilot = autopilot::None;
+  // End the run on the frame after the match is won or lost.
+  bool untilDecided = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -50,7 +58,9 @@ struct Options {
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE]\n"
-               "                             [--pace] [CONFIG.ini]\n",
+               "                             [--pace] [--difficulty easy|normal|hard]\n"
+               "                             [--autopilot still-fire|newcomer|rules] [--until-decided]\n"
+               "                             [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
 }
@@ -125,6 +135,15 @@ Options Parse(int argc, char** argv) {
       o.traceFile = value();
     } else if (arg == "--pace") {
       o.pace = true;
+    } else if (arg == "--difficulty") {
+      std::string name = value();
+      if (!difficulty::Parse(name, &o.difficulty)) Usage("--difficulty takes easy, normal or hard, not \"" + name + "\"");
+    } else if (arg == "--autopilot") {
+      std::string name = value();
+      if (!autopilot::Parse(name, &o.autopilot))
+        Usage("--autopilot takes still-fire, newcomer or rules, not \"" + name + "\"");
+    } else if (arg == "--until-decided") {
+      o.untilDecided = true;
     } else if (arg.rfind("--", 0) == 0) {
       Usage("unknown option " + arg);
     } else {
@@ -174,13 +193,37 @@ int main(int argc, char** argv) {
     for (; tracer.IsOpen() && traced < frames; traced++) tracer.Write(traced);
   };
   std::chrono::steady_clock::time_point paceStart;
+  autopilot::Pilot pilot(options.autopilot, options.seed);
+  // Game time when the first match started and when it was decided (negative: not yet).
+  float startedAt = -1, decidedAt = -1;
+  int decided = 0;  // the first outcome: 1 won, 2 lost
   headless.SetFrameHook([&](int64_t frame) {
     traceUpTo(frame);
     if (options.pace) Pace(frame, options.stepMs, &paceStart);
     if (options.shotAt.count(frame)) Actor::M->SShot();
+    Mother* m = Actor::M;
+    if (m->Mode != world::GAME_PLAY) return;
+    if (m->bStarted && startedAt < 0) startedAt = m->GameTime;
+    if (m->Outcome != 0 && decidedAt < 0) {
+      decidedAt = m->GameTime;
+      decided = m->Outcome;
+      if (options.untilDecided) headless.SetFrameLimit(frame + 1);
+    }
+    if (options.autopilot == autopilot::None) return;
+    auto player = Iterate<myunit>();
+    if (options.autopilot == autopilot::Rules) {
+      if (player) player->bComputerDriven = true;
+      return;
+    }
+    autopilot::Held keys = pilot.Keys(startedAt < 0 ? 0 : m->GameTime - startedAt);
+    headless.SetKey(273, keys.Up);
+    headless.SetKey(276, keys.Left);
+    headless.SetKey(275, keys.Right);
+    headless.SetKey(122, keys.Fire);
   });
   platform::Set(&headless);
 
+  difficulty::Set(options.difficulty);
   if (options.seeded)
     vector::Seed(options.seed);
   else
@@ -193,8 +236,8 @@ int main(int argc, char** argv) {
     if (options.play) StartMatch(options);
   });
   traceUpTo(headless.FramesStarted());
-  std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu}\n",
-              static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size());
+  std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu,\"outcome\":%d,\"match_time\":%.3f}\n",
+              static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size(), decided, decidedAt >= 0 && startedAt >= 0 ? static_cast<double>(decidedAt - startedAt) : -1.0);
   std::fflush(stdout);
   mother::Release();
   platform::Set(nullptr);

@@ -1,0 +1,28 @@
+// The Easy computer driver: the computer driver's own rules with softer
+// numbers. It turns about half as fast, fires only from within 700 units,
+// only while it is on the player's screen and with a pause between shots,
+// never dashes at a distant player, and lays traps only when the player is
+// right behind it.
+#pragma once
+
+#include "battle/driver_memory.h"
+#include "battle/enemyunit.h"
+
+namespace driver_easy {
+
+// Within this distance and this cosine of the player's heading a computer
+// driver is on the player's screen (the camera looks along the heading with
+// about 37 degrees either side).
+constexpr float kSeenDistance = 700;
+constexpr float kSeenCone = 0.85f;
+// Seconds between two of its shots.
+constexpr float kShotPause = 0.9f;
+
+// True when `self` is in front of `player` and near enough to be seen.
+bool OnPlayersScreen(const unit& self, const unit& player);
+
+// This frame's controls; steers self's Rotation as the computer driver does,
+// at about half its rate. Reads self's DeltaTime as the last frame's.
+DriverControls Decide(unit& self, const unit& target, DriverMemory* memory);
+
+}  // namespace driver_easy
