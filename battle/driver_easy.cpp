@@ -38,6 +38,14 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   // No dash at a distant player; a boost only to get away from one right behind.
   if (c.Boost && !(dist < 256 && myAim < -0.6f)) c.Boost = false;
   if (c.Trap && !(dist < 160 && myAim < -0.8f)) c.Trap = false;
+  // No ramming: near a player in front or beside it, or heading for one it
+  // would reach within a short while, it slows down instead.
+  float closing = vector::Dot(self.Velocity, (target.Location - self.Location).unit());
+  bool soonThere = closing > 0 && dist < closing * kKeepAwaySeconds;
+  if ((dist < kKeepAway || soonThere) && myAim > -0.3f && self.BoostTime <= 4) {
+    c.Forward = false;
+    c.Back = self.Speed > 5;
+  }
   return c;
 }
 

@@ -160,9 +160,15 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
     c.Back = false;
   }
 
-  // Steer toward the wish as the computer driver does, backing round too.
+  // Steer toward the wish at the computer driver's fullest turn (what its
+  // easing gives for a wish square to the heading), backing round too.
   float rate = self.DeltaTime * std::fabs(self.Speed) * 0.01f * self.Handling;
-  self.Rotation = (h + want * rate).unit().toRot();
+  float most = std::atan(rate);
+  float off = std::acos(std::clamp(onCourse, -1.0f, 1.0f));
+  if (off <= most)
+    self.Rotation = want.toRot();
+  else if (most > 0)
+    self.Rotation = Turn(h, Side(h, want) >= 0 ? most : -most).toRot();
   return c;
 }
 
