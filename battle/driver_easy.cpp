@@ -1,6 +1,7 @@
 // The Easy driver decides as the computer driver does and then softens it.
 #include "battle/driver_easy.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace driver_easy {
@@ -25,12 +26,21 @@ bool OnPlayersScreen(const unit& self, const unit& player) {
 DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   Vector before = self.Rotation.toVect();
   DriverControls c = enemyunit::Decide(self, target);
-  // Half the turn the computer driver just made.
-  Vector after = self.Rotation.toVect();
-  self.Rotation = (before + after).unit().toRot();
-
   float dist = (self.Location - target.Location).vsize();
   float myAim = vector::Dot((target.Location - self.Location).unit(), before);
+
+  // Nearby but out of the player's sight, it comes round in front of the
+  // player: an Easy driver fights where it can be seen.
+  Vector goal = target.Location;
+  bool comingRound = !OnPlayersScreen(self, target) && dist < kComeRound;
+  if (comingRound) {
+    goal = target.Location + Ground(target.Rotation.toVect()).unit() * kFrontDistance;
+    c.Forward = true;
+    c.Back = false;
+  }
+  // The computer driver's easing toward the goal, at half its rate.
+  float rate = self.DeltaTime * self.Speed * 0.01f * self.Handling * 0.5f;
+  self.Rotation = (before + (goal - self.Location).unit() * rate).unit().toRot();
 
   memory->FireHold = memory->FireHold > self.DeltaTime ? memory->FireHold - self.DeltaTime : 0;
   if (c.Shot && (memory->FireHold > 0 || !OnPlayersScreen(self, target))) c.Shot = false;
@@ -38,14 +48,22 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   // No dash at a distant player; a boost only to get away from one right behind.
   if (c.Boost && !(dist < 256 && myAim < -0.6f)) c.Boost = false;
   if (c.Trap && !(dist < 160 && myAim < -0.8f)) c.Trap = false;
-  // No ramming: near a player in front or beside it, or heading for one it
-  // would reach within a short while, it slows down instead.
-  float closing = vector::Dot(self.Velocity, (target.Location - self.Location).unit());
-  bool soonThere = closing > 0 && dist < closing * kKeepAwaySeconds;
-  if ((dist < kKeepAway || soonThere) && myAim > -0.3f && self.BoostTime <= 4) {
+  // No ramming: when its course would meet the player within a short while,
+  // or it faces a player close by, it slows down instead.
+  Vector apart = Ground(target.Location - self.Location);
+  Vector closing = Ground(self.Velocity - target.Velocity);
+  float soon = vector::Dot(closing, closing) > 0
+                   ? std::clamp(vector::Dot(apart, closing) / vector::Dot(closing, closing), 0.0f, kKeepAwaySeconds)
+                   : 0;
+  bool onCollision = (apart - closing * soon).vsize() < kMissBy;
+  bool facingClose = dist < kKeepAway && myAim > 0.7f;
+  if ((onCollision || facingClose) && self.BoostTime <= 4) {
     c.Forward = false;
-    c.Back = self.Speed > 5;
+    c.Back = self.Speed > 5 || facingClose;  // backs away from one it faces
   }
+  // It never fights flat out.
+  if (c.Forward && dist < kComeRound && self.Speed > self.TopSpeed * kTopShare && self.BoostTime <= 4)
+    c.Forward = false;
   return c;
 }
 

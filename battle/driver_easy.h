@@ -1,8 +1,10 @@
 // The Easy computer driver: the computer driver's own rules with softer
-// numbers. It turns about half as fast, fires only from within 700 units,
-// only while it is on the player's screen and with a pause between shots,
-// never dashes at a distant player, slows down instead of ramming, and lays
-// traps only when the player is right behind it.
+// numbers, fighting where the player can see it. It fights at three
+// quarters of its top speed, turns about half as fast, fires only from
+// within 700 units, only while it is on the player's screen and with a pause between shots,
+// never dashes at a distant player, slows down instead of ramming, lays
+// traps only when the player is right behind it, and when it is near but out
+// of the player's sight it drives round in front of the player.
 #pragma once
 
 #include "battle/driver_memory.h"
@@ -17,11 +19,18 @@ constexpr float kSeenDistance = 700;
 constexpr float kSeenCone = 0.85f;
 // Seconds between two of its shots.
 constexpr float kShotPause = 1.5f;
-// Nearer than this to a player in front of it or beside it, or nearer than
-// this many seconds at the speed it closes in, it slows down instead of
+// Facing a player nearer than this, or on a course that passes the player
+// within kMissBy in the next kKeepAwaySeconds, it slows down instead of
 // ramming.
 constexpr float kKeepAway = 320;
 constexpr float kKeepAwaySeconds = 0.8f;
+constexpr float kMissBy = 160;
+// Within this distance but off the player's screen, it drives round to a
+// point this far in front of the player.
+constexpr float kComeRound = 1200;
+constexpr float kFrontDistance = 450;
+// The share of its top speed it fights at (within kComeRound of the player).
+constexpr float kTopShare = 0.75f;
 
 // True when `self` is in front of `player` and near enough to be seen.
 bool OnPlayersScreen(const unit& self, const unit& player);
