@@ -13,6 +13,7 @@
 #include "net/Udp.h"
 #include "render/subs.h"
 #include "shell/config.h"
+#include "shell/options_ini.h"
 #include "shell/flow.h"
 #include "shell/ini.h"
 #include "shell/test_.h"
@@ -68,6 +69,7 @@ void StartUp(const std::vector<std::string>& args) {
   {
     Ini ini(fileName);
     settings = config::Read(ini, fileName);
+    options::Apply(options::Read(ini));
   }
   Udp::port = settings.ReceivePort;
   Udp::sport = settings.SendPort;

@@ -223,7 +223,6 @@ int main(int argc, char** argv) {
   });
   platform::Set(&headless);
 
-  difficulty::Set(options.difficulty);
   if (options.seeded)
     vector::Seed(options.seed);
   else
@@ -232,6 +231,8 @@ int main(int argc, char** argv) {
 
   test_::LoopEnd end;
   int status = test_::Main(options.gameArgs, &end, [&options] {
+    // The command line's difficulty, not the configuration's.
+    difficulty::Set(options.difficulty);
     if (options.view.Any()) preview::Start(options.view);
     if (options.play) StartMatch(options);
   });

@@ -2,7 +2,7 @@
 // times the ready, start and outcome banners (holding the vehicles for the
 // first second), moves on to the next stage or back to the title three
 // seconds after the outcome, and draws the stage title, the counters, the
-// computer drivers' life bars and the network end-of-match panel.
+// computer drivers' life bars, the radar and the network end-of-match panel.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,6 +15,7 @@
 #include "net/Udp.h"
 #include "shell/attract.h"
 #include "shell/overlay_draw.h"
+#include "shell/overlay_radar.h"
 #include "shell/test_.h"
 #include "stage/map.h"
 
@@ -158,6 +159,7 @@ void Match(float dt) {
   if (!m->NetPlay) StageTitle();
   Counters(player);
   LifeBars();
+  radar::Draw();
 }
 
 }  // namespace overlay
