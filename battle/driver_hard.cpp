@@ -35,6 +35,8 @@ Vector Turn(const Vector& v, float radians) {
 
 // Across-product's up part: positive when b is to the +yaw side of a.
 float Side(const Vector& a, const Vector& b) { return a.Z * b.X - a.X * b.Z; }
+// The turns aside it tries, each way, up to half a turn.
+constexpr int kTurnSteps = 36;
 
 bool Inside(const Area& a, float x, float z, float grow) {
   return a[map::sx] - grow <= x && x <= a[map::ex] + grow && a[map::sy] - grow <= z && z <= a[map::ey] + grow;
@@ -53,7 +55,7 @@ bool Clear(const map* arena, const Vector& p, float radius) {
 
 // How far along `dir` the way stays clear, up to `reach`.
 float FreeRun(const unit& self, const map* arena, const Vector& dir, float reach) {
-  constexpr float kStep = 60;
+  constexpr float kStep = 20;
   for (float s = kStep; s <= reach; s += kStep)
     if (!Clear(arena, self.Location + dir * s, self.CollisionRadius)) return s - kStep;
   return reach;
@@ -72,15 +74,16 @@ Vector ClearHeading(const unit& self, Vector want, const map* arena) {
   if (!HasGround(arena)) return want;
   float reach = kLookAhead + Ground(self.Velocity).vsize() * 0.35f;
   if (FreeRun(self, arena, want, reach) >= reach) return want;
-  Vector h = Ground(self.Rotation.toVect()).unit();
-  // The smallest turn aside that clears the way; of two equal ones, the one
-  // nearer the present heading. With no way clear, the longest run.
+  // The side it already slides or points to wins a tie.
+  Vector lean = Ground(self.Velocity).vsize() > 1 ? Ground(self.Velocity) : Ground(self.Rotation.toVect());
+  bool plusFirst = Side(want, lean) >= 0;
+  // The smallest turn aside that clears the way; with no way clear, the longest run.
   Vector best = want;
   float bestRun = -1;
-  for (int k = 1; k <= 9; k++) {
-    Vector a = Turn(want, static_cast<float>(k) * kPi / 9), b = Turn(want, -static_cast<float>(k) * kPi / 9);
-    if (vector::Dot(b, h) > vector::Dot(a, h)) std::swap(a, b);
-    for (const Vector& c : {a, b}) {
+  for (int k = 1; k <= kTurnSteps; k++) {
+    float angle = static_cast<float>(k) * kPi / kTurnSteps;
+    for (float sign : {plusFirst ? 1.0f : -1.0f, plusFirst ? -1.0f : 1.0f}) {
+      Vector c = Turn(want, sign * angle);
       float run = FreeRun(self, arena, c, reach);
       if (run >= reach) return c;
       if (run > bestRun) {
