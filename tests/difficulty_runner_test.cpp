@@ -3,6 +3,8 @@
 // fixed random seed and key script hashes to the value it had before Easy
 // and Hard existed), and the runner's autopilots and --difficulty reach the
 // match.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +47,52 @@ TEST_F(DifficultyRunnerTest, NormalPlaysStage01ExactlyAsBefore) {
     ASSERT_EQ(lines.size(), 900u);
     EXPECT_EQ(lines.back()["outcome"].num, 2);
     EXPECT_EQ(Fnv1a(trace), kNormalTraceHash) << std::hex << Fnv1a(trace);
+  }
+}
+
+TEST_F(DifficultyRunnerTest, AutopilotsDriveThePlayersVehicle) {
+  struct Case {
+    const char* pilot;
+    bool drives, fires;
+  };
+  const Case cases[] = {{"still-fire", false, true}, {"newcomer", true, true}, {"rules", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pilot);
+    Run run = Runner(std::string("--stage stage01.stg --seed 3 --frames 400 --trace t.jsonl --autopilot ") + c.pilot);
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto lines = Trace("t.jsonl");
+    ASSERT_EQ(lines.size(), 400u);
+    // The drive speed is the player's own (hits and rams only push it).
+    double fastest = 0, shots = 0;
+    int seen = 0;
+    for (const auto& l : lines)
+      for (const auto& u : l["units"].items) {
+        if (u["class"].str != "myunit") continue;
+        seen++;
+        fastest = std::max(fastest, std::fabs(u["speed"].num));
+        shots = std::max(shots, l["count"]["shot"].num);
+      }
+    ASSERT_GT(seen, 300);
+    EXPECT_EQ(fastest > 1, c.drives) << fastest;
+    EXPECT_EQ(shots > 0, c.fires);
+  }
+}
+
+TEST_F(DifficultyRunnerTest, HardShootsDownAStandingPlayerAndTheRunEndsThere) {
+  Run run = Runner("--stage stage01.stg --seed 1 --frames 11320 --difficulty hard --autopilot still-fire --until-decided");
+  ASSERT_EQ(run.status, 0) << run.err;
+  json::Value summary = Summary(run);
+  EXPECT_EQ(summary["outcome"].num, 2);
+  EXPECT_GT(summary["match_time"].num, 1);
+  EXPECT_LT(summary["frames"].num, 11320);
+}
+
+TEST_F(DifficultyRunnerTest, UnknownNamesAreRefused) {
+  for (const char* args : {"--difficulty brutal", "--autopilot sleepy", "--difficulty"}) {
+    SCOPED_TRACE(args);
+    Run run = Runner(std::string("--frames 2 ") + args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("usage"), std::string::npos);
   }
 }
 
