@@ -34,12 +34,19 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   Vector goal = target.Location;
   bool comingRound = !OnPlayersScreen(self, target) && dist < kComeRound;
   if (comingRound) {
-    goal = target.Location + Ground(target.Rotation.toVect()).unit() * kFrontDistance;
+    // Round the player at kFrontDistance, a step of the way at a time.
+    Vector ahead = Ground(target.Rotation.toVect()).unit();
+    Vector from = Ground(self.Location - target.Location);
+    float bearing = std::atan2(ahead.Z * from.X - ahead.X * from.Z, vector::Dot(ahead, from));
+    float toward = bearing - std::copysign(std::min(std::fabs(bearing), kRoundStep), bearing);
+    float cs = std::cos(toward), sn = std::sin(toward);
+    goal = target.Location + Vector{ahead.X * cs + ahead.Z * sn, 0, -ahead.X * sn + ahead.Z * cs} * kFrontDistance;
     c.Forward = true;
     c.Back = false;
   }
-  // The computer driver's easing toward the goal, at half its rate.
-  float rate = self.DeltaTime * self.Speed * 0.01f * self.Handling * 0.5f;
+  // The computer driver's easing toward the goal, at half its rate; coming
+  // round, backing up turns it toward the goal too.
+  float rate = self.DeltaTime * (comingRound ? std::fabs(self.Speed) : self.Speed) * 0.01f * self.Handling * 0.5f;
   self.Rotation = (before + (goal - self.Location).unit() * rate).unit().toRot();
 
   memory->FireHold = memory->FireHold > self.DeltaTime ? memory->FireHold - self.DeltaTime : 0;
@@ -56,7 +63,8 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
                    ? std::clamp(vector::Dot(apart, closing) / vector::Dot(closing, closing), 0.0f, kKeepAwaySeconds)
                    : 0;
   bool onCollision = (apart - closing * soon).vsize() < kMissBy;
-  bool facingClose = dist < kKeepAway && myAim > 0.7f;
+  // Coming round, it lets the player nearer before it backs off.
+  bool facingClose = dist < (comingRound ? kKeepAway * 0.6f : kKeepAway) && myAim > 0.7f;
   if ((onCollision || facingClose) && self.BoostTime <= 4) {
     c.Forward = false;
     c.Back = self.Speed > 5 || facingClose;  // backs away from one it faces

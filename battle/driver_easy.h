@@ -25,10 +25,12 @@ constexpr float kShotPause = 1.5f;
 constexpr float kKeepAway = 320;
 constexpr float kKeepAwaySeconds = 0.8f;
 constexpr float kMissBy = 160;
-// Within this distance but off the player's screen, it drives round to a
-// point this far in front of the player.
+// Within this distance but off the player's screen, it drives round the
+// player at this distance until it is in front of the player.
 constexpr float kComeRound = 1200;
-constexpr float kFrontDistance = 450;
+constexpr float kFrontDistance = 600;
+// Coming round, it heads for the point this much further round (radians).
+constexpr float kRoundStep = 0.8f;
 // The share of its top speed it fights at (within kComeRound of the player).
 constexpr float kTopShare = 0.75f;
 

@@ -77,7 +77,7 @@ void Selection() {
     Rest("sel_meterE.bmp", 128, y, shown);
   }
   // Single play's computer drivers fight at the chosen difficulty.
-  if (!m->NetPlay) Text(std::string("Difficulty ") + difficulty::Name(difficulty::Current()), -128, 168, White, 0.6f, 0.7f);
+  if (!m->NetPlay) Text(std::string("Difficulty ") + difficulty::Name(difficulty::Current()), -128, 200, White, 0.6f, 0.7f);
 }
 
 // The team behind the game, under "Present by".
