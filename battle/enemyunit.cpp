@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "battle/difficulty.h"
 #include "battle/myunit.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -26,7 +27,7 @@ void enemyunit::EnemyProc() {
   // Without a player the controls of the last decided frame stay.
   std::shared_ptr<myunit> player = Iterate<myunit>();
   if (!player) return;
-  DriverControls c = Decide(*this, *player);
+  DriverControls c = difficulty::Decide(*this, *player);
   bLeft = c.Left;
   bRight = c.Right;
   bForward = c.Forward;

@@ -3,6 +3,7 @@
 // network play, driven by controls that arrive over the network.
 #pragma once
 
+#include "battle/driver_memory.h"
 #include "battle/unit.h"
 
 // The seven controls a computer driver decides for one frame.
@@ -19,6 +20,8 @@ class enemyunit : public unit {
   bool bShot = false;
   bool bTrap = false;
   bool bBoost = false;
+  // What an Easy or Hard driver carries from frame to frame.
+  DriverMemory Memory;
 
   void DP() override;
   void Tick(float dt) override;

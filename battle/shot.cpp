@@ -13,9 +13,8 @@
 
 namespace {
 
-constexpr float kShotSpeed = 2600;
-// Cosine of the aim-assist cone, about 11.5 degrees either side of the heading.
-constexpr float kAimCone = 0.98f;
+constexpr float kShotSpeed = shot::Speed;
+constexpr float kAimCone = shot::AimCone;
 
 const unit* AsUnit(const Actor* a) { return IsA<unit>(a) ? static_cast<const unit*>(a) : nullptr; }
 

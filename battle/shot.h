@@ -6,6 +6,9 @@
 
 class shot : public Actor {
  public:
+  static constexpr float Speed = 2600;
+  // Cosine of the aim-assist cone, about 11.5 degrees either side of the heading.
+  static constexpr float AimCone = 0.98f;
   // The shot has hit a vehicle or a wall: it touches nothing more.
   bool bSpent = false;
   // Its removal debris has been thrown (once, however often it is destroyed).

@@ -92,6 +92,24 @@ Edges PictureEdges(const Image* image, float x, float y, float scale) {
 
 }  // namespace
 
+void DrawRect(float x, float y, float w, float h, const Color& colour, bool outline) {
+  if (DrawLog)
+    DrawLog->push_back({DrawCall::Rect, nullptr, {}, x, y, w, h, 1, colour.A, outline ? 1u : 0u, colour, 0});
+  SetBlend(0);
+  glDisable(GL_TEXTURE_2D);
+  const GLfloat c[4] = {colour.R, colour.G, colour.B, colour.A};
+  glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, c);
+  glMaterialfv(GL_FRONT, GL_EMISSION, c);
+  glMaterialfv(GL_FRONT, GL_SPECULAR, c);
+  float left = NdcX(x), right = NdcX(x + w), top = NdcY(y), bottom = NdcY(y + h);
+  glBegin(outline ? GL_LINE_LOOP : GL_QUADS);
+  glVertex2f(left, bottom);
+  glVertex2f(left, top);
+  glVertex2f(right, top);
+  glVertex2f(right, bottom);
+  glEnd();
+}
+
 void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsigned mode) {
   if (DrawLog) DrawLog->push_back({DrawCall::Picture, image, {}, x, y, 0, 0, scale, alpha, mode, {}, 0});
   if (!Drawable(image)) return;

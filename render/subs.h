@@ -38,12 +38,15 @@ void DrawImage(Image* image, float x, float y, float, float);
 // A plain rectangle of colour (a dark backing behind text), w x h virtual
 // pixels centred at (x, y), blended over what is there.
 void DrawPanel(float x, float y, float w, float h, const Color& colour);
+// An untextured rectangle with its top-left corner at virtual (x, y), w by h,
+// filled or (outline) only its edges, in the colour given.
+void DrawRect(float x, float y, float w, float h, const Color& colour, bool outline);
 
-// A record of one picture, meter-part or text call. While DrawLog points at
+// A record of one picture, meter-part, text or rectangle call. While DrawLog points at
 // a list (tests set it; the game leaves it null) every such call appends one,
 // whether or not its picture was found.
 struct DrawCall {
-  enum Kinds { Picture, Fill, Rest, Text, Panel };
+  enum Kinds { Picture, Fill, Rest, Text, Panel, Rect };
   Kinds Kind = Picture;
   const Image* Target = nullptr;  // the picture, or the font of a text
   std::string Chars;              // a text's bytes, zero bytes included
@@ -51,8 +54,8 @@ struct DrawCall {
   float W = 0, H = 0;  // shown (Fill) or cut (Rest) size
   float Scale = 1;     // a text's size; 0 for the screen-sized cells
   float Alpha = 1;
-  unsigned Mode = 0;
-  Color Colour;  // a text's colour
+  unsigned Mode = 0;  // a rectangle's: 1 outline, 0 filled
+  Color Colour;  // a text's or a rectangle's colour
   float Spacing = 0;
 };
 extern std::vector<DrawCall>* DrawLog;

@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "battle/difficulty.h"
+#include "battle/myunit.h"
 #include "core/actor.h"
 #include "core/files.h"
 #include "core/mother.h"
+#include "core/registry.h"
 #include "math/vector.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
 #include "render/subs.h"
+#include "shell/autopilot.h"
 #include "shell/config.h"
 #include "shell/preview.h"
 #include "shell/test_.h"
@@ -45,6 +49,10 @@ struct Options {
   // sooner than f steps after the first), so runners advance side by side.
   bool pace = false;
   bool lanDiscovery = false;
+  difficulty::Level difficulty = difficulty::Normal;
+  autopilot::Strategy autopilot = autopilot::None;
+  // End the run on the frame after the match is won or lost.
+  bool untilDecided = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -55,7 +63,9 @@ struct Options {
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--texts FILE]\n"
-               "                             [--pace] [--lan-discovery] [CONFIG.ini]\n",
+               "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
+               "                             [--autopilot still-fire|newcomer|rules] [--until-decided]\n"
+               "                             [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
 }
@@ -134,6 +144,15 @@ Options Parse(int argc, char** argv) {
       o.pace = true;
     } else if (arg == "--lan-discovery") {
       o.lanDiscovery = true;
+    } else if (arg == "--difficulty") {
+      std::string name = value();
+      if (!difficulty::Parse(name, &o.difficulty)) Usage("--difficulty takes easy, normal or hard, not \"" + name + "\"");
+    } else if (arg == "--autopilot") {
+      std::string name = value();
+      if (!autopilot::Parse(name, &o.autopilot))
+        Usage("--autopilot takes still-fire, newcomer or rules, not \"" + name + "\"");
+    } else if (arg == "--until-decided") {
+      o.untilDecided = true;
     } else if (arg.rfind("--", 0) == 0) {
       Usage("unknown option " + arg);
     } else {
@@ -209,6 +228,10 @@ int main(int argc, char** argv) {
     std::fflush(texts);
   };
   std::chrono::steady_clock::time_point paceStart;
+  autopilot::Pilot pilot(options.autopilot, options.seed);
+  // Game time when the first match started and when it was decided (negative: not yet).
+  float startedAt = -1, decidedAt = -1;
+  int decided = 0;  // the first outcome: 1 won, 2 lost
   headless.SetFrameHook([&](int64_t frame) {
     traceUpTo(frame);
     if (frame > 0) writeTexts(frame - 1);
@@ -220,6 +243,25 @@ int main(int argc, char** argv) {
       headless.AddEvents(afterOutcome);
       afterOutcome.clear();
     }
+    Mother* m = Actor::M;
+    if (m->Mode != world::GAME_PLAY) return;
+    if (m->bStarted && startedAt < 0) startedAt = m->GameTime;
+    if (m->Outcome != 0 && decidedAt < 0) {
+      decidedAt = m->GameTime;
+      decided = m->Outcome;
+      if (options.untilDecided) headless.SetFrameLimit(frame + 1);
+    }
+    if (options.autopilot == autopilot::None) return;
+    auto player = Iterate<myunit>();
+    if (options.autopilot == autopilot::Rules) {
+      if (player) player->bComputerDriven = true;
+      return;
+    }
+    autopilot::Held keys = pilot.Keys(startedAt < 0 ? 0 : m->GameTime - startedAt);
+    headless.SetKey(273, keys.Up);
+    headless.SetKey(276, keys.Left);
+    headless.SetKey(275, keys.Right);
+    headless.SetKey(122, keys.Fire);
   });
   platform::Set(&headless);
 
@@ -233,6 +275,8 @@ int main(int argc, char** argv) {
   lan::SetDefaults(options.lanDiscovery ? net::kBroadcast : net::kLoopbackBroadcast, !options.lanDiscovery);
   test_::LoopEnd end;
   int status = test_::Main(options.gameArgs, &end, [&options] {
+    // The command line's difficulty, not the configuration's.
+    difficulty::Set(options.difficulty);
     if (options.view.Any()) preview::Start(options.view);
     if (options.play) StartMatch(options);
   });
@@ -240,8 +284,8 @@ int main(int argc, char** argv) {
   if (headless.FramesStarted() > 0) writeTexts(headless.FramesStarted() - 1);
   if (texts) std::fclose(texts);
   subs::DrawLog = nullptr;
-  std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu}\n",
-              static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size());
+  std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu,\"outcome\":%d,\"match_time\":%.3f}\n",
+              static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size(), decided, decidedAt >= 0 && startedAt >= 0 ? static_cast<double>(decidedAt - startedAt) : -1.0);
   std::fflush(stdout);
   mother::Release();
   platform::Set(nullptr);

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include "battle/difficulty.h"
 #include "core/files.h"
 #include "core/lines.h"
 #include "core/sound_volume.h"
 #include "shell/ini.h"
+#include "shell/overlay_radar.h"
 
 namespace options {
 
@@ -27,6 +29,7 @@ const std::vector<Option>& Table() {
       {"FrameCap", "Frame cap", {"0", "60", "120", "144"}, {"Off", "60", "120", "144"}, 2},
       {"Difficulty", "Difficulty", {"Easy", "Normal", "Hard"}, {}, 1},
       {"ShowFps", "Show FPS", {"0", "1"}, kOffOn, 1},
+      {"Radar", "Radar", {"0", "1"}, kOffOn, 1},
   };
   return table;
 }
@@ -140,6 +143,12 @@ std::string& FileName() {
   return name;
 }
 
-void Apply() { sound_volume::Set(Number("SoundVolume"), Number("MusicVolume")); }
+void Apply() {
+  sound_volume::Set(Number("SoundVolume"), Number("MusicVolume"));
+  difficulty::Level level = difficulty::Normal;
+  difficulty::Parse(Text("Difficulty"), &level);
+  difficulty::Set(level);
+  overlay::radar::Show(Number("Radar") != 0);
+}
 
 }  // namespace options

@@ -2,7 +2,7 @@
 // times the ready, start and outcome banners (holding the vehicles for the
 // first second), moves on to the next stage or back to the title three
 // seconds after the outcome, and draws the stage title, the counters, the
-// computer drivers' life bars and the network end-of-match panel.
+// computer drivers' life bars, the radar and the network end-of-match panel.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -18,6 +18,7 @@
 #include "shell/net_watch.h"
 #include "shell/attract.h"
 #include "shell/overlay_draw.h"
+#include "shell/overlay_radar.h"
 #include "shell/test_.h"
 #include "stage/map.h"
 
@@ -166,6 +167,7 @@ void Match(float dt) {
     if (!m->NetPlay) StageTitle();
     Counters(player);
     LifeBars();
+    radar::Draw();
   }
   // The other side has stopped answering for a while, or went away: drawn
   // last, over the banners and the end-of-match panel.

@@ -1,9 +1,10 @@
 // The overlay of the screens around a match: the title menu, the network
-// menu with the address entry, the vehicle data of the selection screen and
-// the credits of the ending.
+// menu with the address entry, the vehicle data of the selection screen (and
+// single play's difficulty) and the credits of the ending.
 #include <algorithm>
 #include <cmath>
 
+#include "battle/difficulty.h"
 #include "battle/unit.h"
 #include "battle/unit_table.h"
 #include "core/mother.h"
@@ -102,6 +103,8 @@ void Selection() {
     Fill("sel_meterF.bmp", 128, y, shown, 32);
     Rest("sel_meterE.bmp", 128, y, shown);
   }
+  // Single play's computer drivers fight at the chosen difficulty.
+  if (!m->NetPlay) Text(std::string("Difficulty ") + difficulty::Name(difficulty::Current()), -128, 200, White, 0.6f, 0.7f);
 }
 
 // The team behind the game, under "Present by".

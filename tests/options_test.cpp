@@ -55,7 +55,7 @@ TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
   std::string text = Read("WR.ini");
   EXPECT_EQ(text,
             "[Global]\r\nWidth=800\r\nHeight=600\r\nFullScreen=1\r\nAntiAlias=1\r\nReceivePort=9000\r\nSendPort=9001\r\n"
-            "[Options]\r\nSoundVolume=3\r\nMusicVolume=10\r\nFrameCap=144\r\nDifficulty=Hard\r\nShowFps=0\r\n");
+            "[Options]\r\nSoundVolume=3\r\nMusicVolume=10\r\nFrameCap=144\r\nDifficulty=Hard\r\nShowFps=0\r\nRadar=1\r\n");
   options::Reset();
   Ini ini("WR.ini");
   config::Settings s = config::Read(ini, "WR.ini");

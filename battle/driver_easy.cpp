@@ -1,0 +1,78 @@
+// The Easy driver decides as the computer driver does and then softens it.
+#include "battle/driver_easy.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace driver_easy {
+
+namespace {
+
+Vector Ground(Vector v) {
+  v.Y = 0;
+  return v;
+}
+
+}  // namespace
+
+bool OnPlayersScreen(const unit& self, const unit& player) {
+  Vector d = Ground(self.Location - player.Location);
+  float dist = d.vsize();
+  if (dist > kSeenDistance) return false;
+  if (dist < 1) return true;
+  return vector::Dot(d * (1 / dist), Ground(player.Rotation.toVect()).unit()) > kSeenCone;
+}
+
+DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
+  Vector before = self.Rotation.toVect();
+  DriverControls c = enemyunit::Decide(self, target);
+  float dist = (self.Location - target.Location).vsize();
+  float myAim = vector::Dot((target.Location - self.Location).unit(), before);
+
+  // Nearby but out of the player's sight, it comes round in front of the
+  // player: an Easy driver fights where it can be seen.
+  Vector goal = target.Location;
+  bool comingRound = !OnPlayersScreen(self, target) && dist < kComeRound;
+  if (comingRound) {
+    // Round the player at kFrontDistance, a step of the way at a time.
+    Vector ahead = Ground(target.Rotation.toVect()).unit();
+    Vector from = Ground(self.Location - target.Location);
+    float bearing = std::atan2(ahead.Z * from.X - ahead.X * from.Z, vector::Dot(ahead, from));
+    float toward = bearing - std::copysign(std::min(std::fabs(bearing), kRoundStep), bearing);
+    float cs = std::cos(toward), sn = std::sin(toward);
+    goal = target.Location + Vector{ahead.X * cs + ahead.Z * sn, 0, -ahead.X * sn + ahead.Z * cs} * kFrontDistance;
+    c.Forward = true;
+    c.Back = false;
+  }
+  // The computer driver's easing toward the goal, at half its rate; coming
+  // round, backing up turns it toward the goal too.
+  float rate = self.DeltaTime * (comingRound ? std::fabs(self.Speed) : self.Speed) * 0.01f * self.Handling * 0.5f;
+  self.Rotation = (before + (goal - self.Location).unit() * rate).unit().toRot();
+
+  memory->FireHold = memory->FireHold > self.DeltaTime ? memory->FireHold - self.DeltaTime : 0;
+  if (c.Shot && (memory->FireHold > 0 || !OnPlayersScreen(self, target))) c.Shot = false;
+  if (c.Shot && self.ShotWait == 0) memory->FireHold = kShotPause;
+  // No dash at a distant player; a boost only to get away from one right behind.
+  if (c.Boost && !(dist < 256 && myAim < -0.6f)) c.Boost = false;
+  if (c.Trap && !(dist < 160 && myAim < -0.8f)) c.Trap = false;
+  // No ramming: when its course would meet the player within a short while,
+  // or it faces a player close by, it slows down instead.
+  Vector apart = Ground(target.Location - self.Location);
+  Vector closing = Ground(self.Velocity - target.Velocity);
+  float soon = vector::Dot(closing, closing) > 0
+                   ? std::clamp(vector::Dot(apart, closing) / vector::Dot(closing, closing), 0.0f, kKeepAwaySeconds)
+                   : 0;
+  bool onCollision = (apart - closing * soon).vsize() < kMissBy;
+  // Coming round, it lets the player nearer before it backs off.
+  bool facingClose = dist < (comingRound ? kKeepAway * 0.6f : kKeepAway) && myAim > 0.7f;
+  if ((onCollision || facingClose) && self.BoostTime <= 4) {
+    c.Forward = false;
+    c.Back = self.Speed > 5 || facingClose;  // backs away from one it faces
+  }
+  // It never fights flat out.
+  if (c.Forward && dist < kComeRound && self.Speed > self.TopSpeed * kTopShare && self.BoostTime <= 4)
+    c.Forward = false;
+  return c;
+}
+
+}  // namespace driver_easy

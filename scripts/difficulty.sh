@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# How the difficulty levels play: every autopilot (still-fire, newcomer,
+# rules) against every difficulty (easy, normal, hard) on stage01 and
+# stage03, SEEDS random seeds a cell (default 10), each match bounded at
+# three minutes of game time, through the headless runner (at most 6 at
+# once). Prints one row a cell: wins, losses, undecided matches and the
+# median match length in seconds, then the goals and whether they hold.
+# Usage: bash scripts/difficulty.sh [SEEDS]
+set -euo pipefail
+seeds="${1:-10}"
+[[ "$seeds" =~ ^[0-9]+$ ]] && [ "$seeds" -ge 1 ] || { echo "usage: difficulty.sh [SEEDS]" >&2; exit 2; }
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(bash "$root/scripts/setup.sh" | tail -n 1)"
+source "$root/scripts/lib/scratch.sh"
+out="$build/difficulty"
+rm -rf "$out" && mkdir -p "$out/runs"
+scratch_game_dir "$build" "$out/game"
+export SDL_AUDIODRIVER=dummy
+# Three minutes of 16 ms frames after the one-second start banner.
+frames=$(( 180000 / 16 + 70 ))
+
+jobs_file="$out/jobs"
+: > "$jobs_file"
+for stage in stage01 stage03; do
+  for level in easy normal hard; do
+    for pilot in still-fire newcomer rules; do
+      for seed in $(seq 1 "$seeds"); do
+        echo "$stage $level $pilot $seed" >> "$jobs_file"
+      done
+    done
+  done
+done
+
+play_one() {
+  local stage="$1" level="$2" pilot="$3" seed="$4"
+  local line
+  line="$(cd "$out/game" && timeout -s KILL 600 "$build/wobble-racer-headless" --stage "$stage.stg" \
+    --difficulty "$level" --autopilot "$pilot" --seed "$seed" --frames "$frames" --until-decided \
+    --size 80x60 2>/dev/null | tail -n 1)" || true
+  echo "$stage $level $pilot $seed $line" > "$out/runs/$stage-$level-$pilot-$seed"
+}
+export -f play_one
+export out build frames
+xargs -P 6 -L 1 bash -c 'play_one "$@"' _ < "$jobs_file"
+
+cat "$out/runs/"* | python3 -c '
+import json, sys, statistics
+cells = {}
+for line in sys.stdin:
+    stage, level, pilot, seed, rest = line.split(" ", 4)
+    try:
+        s = json.loads(rest)
+    except ValueError:
+        s = {"outcome": -1, "match_time": -1}
+    c = cells.setdefault((stage, level, pilot), {"won": 0, "lost": 0, "open": 0, "times": []})
+    o = s.get("outcome", -1)
+    if o == 1: c["won"] += 1
+    elif o == 2: c["lost"] += 1
+    else: c["open"] += 1
+    if o in (1, 2): c["times"].append(s["match_time"])
+print("%-8s %-7s %-11s %4s %5s %9s %9s" % ("stage", "level", "autopilot", "won", "lost", "undecided", "median s"))
+for stage in ("stage01", "stage03"):
+    for level in ("easy", "normal", "hard"):
+        for pilot in ("still-fire", "newcomer", "rules"):
+            c = cells.get((stage, level, pilot), {"won": 0, "lost": 0, "open": 0, "times": []})
+            med = "%.1f" % statistics.median(c["times"]) if c["times"] else "-"
+            print("%-8s %-7s %-11s %4d %5d %9d %9s" % (stage, level, pilot, c["won"], c["lost"], c["open"], med))
+n = int(sys.argv[1])
+def cell(stage, level, pilot): return cells.get((stage, level, pilot), {"won": 0, "lost": 0, "open": n})
+goals = [("easy: newcomer wins at least 70% on stage01", cell("stage01", "easy", "newcomer")["won"] * 10 >= 7 * n)]
+for stage in ("stage01", "stage03"):
+    goals.append(("hard: still-fire loses at least 80%% on %s" % stage, cell(stage, "hard", "still-fire")["lost"] * 10 >= 8 * n))
+    goals.append(("hard: rules loses at least 70%% on %s" % stage, cell(stage, "hard", "rules")["lost"] * 10 >= 7 * n))
+goals.append(("every match decided within three minutes", all(c["open"] == 0 for c in cells.values())))
+print()
+ok = True
+for what, held in goals:
+    print("%-4s %s" % ("ok" if held else "FAIL", what))
+    ok = ok and held
+sys.exit(0 if ok else 1)
+' "$seeds"

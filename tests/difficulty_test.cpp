@@ -1,0 +1,179 @@
+// The Easy and Hard computer drivers: Hard turns away from a wall or an
+// obstacle it is heading into, leads a crossing target so that its shot
+// really meets it, and Easy holds fire while the player cannot see it; and
+// section Options of the configuration file, where the difficulty is chosen.
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "battle/difficulty.h"
+#include "battle/driver_easy.h"
+#include "battle/driver_hard.h"
+#include "battle/enemyunit.h"
+#include "battle/myunit.h"
+#include "battle/shot.h"
+#include "shell/ini.h"
+#include "shell/options.h"
+#include "shell/overlay_radar.h"
+#include "stage/map.h"
+#include "tests/vehicle_fixture.h"
+
+namespace {
+
+constexpr float kFacesZ = 0, kFacesX = 16384, kFacesMinusX = 49152;
+
+class HardDriverTest : public VehicleTest {};
+
+// Yaw units (65536 a turn) for degrees from +Z toward +X.
+float Yaw(float degrees) { return degrees * 65536 / 360; }
+
+TEST_F(HardDriverTest, TurnsAwayFromTheWallItIsHeadingInto) {
+  // The ground is [-2000, 2000] on both axes with one block in the middle of
+  // the +Z half; the player waits straight ahead, beyond the wall or block.
+  auto arena = Spawn<map>(nullptr);
+  arena->AddArea(-2000, -2000, 2000, 2000, true);
+  arena->AddArea(-300, 600, 300, 1000, false);
+  struct Case {
+    const char* what;
+    Vector at;
+    float yaw;
+    Vector towards;  // the side it should turn to; zero: straight on
+  };
+  const Case cases[] = {
+      {"east wall, a little toward +Z", {1500, 0, -100}, Yaw(87), {0, 0, 1}},
+      {"east wall, a little toward -Z", {1500, 0, 100}, Yaw(93), {0, 0, -1}},
+      {"west wall, a little toward +Z", {-1500, 0, 0}, Yaw(-87), {0, 0, 1}},
+      {"south wall, a little toward +X", {0, 0, -1500}, Yaw(177), {1, 0, 0}},
+      {"block ahead, on its +X side", {80, 0, 0}, 0, {1, 0, 0}},
+      {"block ahead, on its -X side", {-80, 0, 0}, 0, {-1, 0, 0}},
+      {"open ground: straight on", {-1000, 0, -1000}, Yaw(45), {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto self = Place<unit>(0, c.at, c.yaw, 1);
+    Vector heading = self->Rotation.toVect();
+    auto target = Place<unit>(0, c.at + heading * 3000, c.yaw, 0);  // facing away
+    self->Speed = 40;
+    self->Velocity = heading * 1500;
+    self->DeltaTime = 0.016f;
+    DriverMemory memory;
+    DriverControls controls = driver_hard::Decide(*self, *target, &memory);
+    Vector turned = self->Rotation.toVect() - heading;
+    if (c.towards == Vector{0, 0, 0}) {
+      EXPECT_LT(turned.vsize(), 1e-3f);
+    } else {
+      EXPECT_GT(vector::Dot(turned, c.towards), 0.01f) << "turned " << turned.X << ", " << turned.Z;
+    }
+    EXPECT_TRUE(controls.Forward);
+    mother::Destroy(self.get());
+    mother::Destroy(target.get());
+    Frame();
+  }
+}
+
+TEST_F(HardDriverTest, LeadsACrossingTargetAndItsShotMeetsIt) {
+  // The target crosses 600 ahead at 1500 a second; the shot flies at 2600,
+  // so it meets the target 0.2825 s later, 424 along its way.
+  const float meet = 600 / std::sqrt(shot::Speed * shot::Speed - 1500 * 1500);
+  struct Case {
+    const char* what;
+    bool aimAhead;  // heading at the meeting point, else at the target's present place
+    bool fires, hits;
+  };
+  const Case cases[] = {{"aimed at where it will be", true, true, true},
+                        {"aimed at where it is", false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto target = Place<unit>(0, {0, 0, 600}, kFacesX, 0);
+    target->Velocity = {1500, 0, 0};
+    auto self = Place<unit>(0, {0, 0, 0}, kFacesZ, 1);
+    self->DeltaTime = 0.016f;
+    target->Location = {0, 0, 600};
+    Vector lead = driver_hard::LeadPoint(*self, *target);
+    EXPECT_NEAR(lead.X, 1500 * meet, 1);
+    EXPECT_NEAR(lead.Z, 600, 1);
+    self->Rotation = (c.aimAhead ? lead - self->Location : target->Location - self->Location).toRot();
+    DriverMemory memory;
+    DriverControls controls = driver_hard::Decide(*self, *target, &memory);
+    EXPECT_EQ(controls.Shot, c.fires);
+    // The real shot, fired along the heading either way.
+    float life = target->Life;
+    self->Shot();
+    Run(0.6f);
+    EXPECT_EQ(target->Life < life, c.hits) << "life " << target->Life;
+    mother::Destroy(self.get());
+    mother::Destroy(target.get());
+    Frame();
+  }
+}
+
+class EasyDriverTest : public VehicleTest {};
+
+TEST_F(EasyDriverTest, HoldsFireWhileThePlayerCannotSeeIt) {
+  vector::Frand_Value = 0.99f;
+  struct Case {
+    const char* what;
+    Vector player;
+    float playerYaw;
+    bool fires;
+  };
+  // The Easy driver stands at the origin facing +X, lined up on the player.
+  const Case cases[] = {
+      {"the player faces it", {400, 0, 0}, kFacesMinusX, true},
+      {"the player faces it a little aside", {400, 0, 0}, kFacesMinusX + Yaw(25), true},
+      {"the player looks away", {400, 0, 0}, kFacesX, false},
+      {"the player looks across", {400, 0, 0}, kFacesZ, false},
+      {"just out of the player's view", {400, 0, 0}, kFacesMinusX + Yaw(40), false},
+      {"the player faces it from too far", {900, 0, 0}, kFacesMinusX, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto player = Place<myunit>(0, c.player, c.playerYaw, 0);
+    auto self = Place<unit>(0, {0, 0, 0}, kFacesX, 1);
+    self->DeltaTime = 0.016f;
+    EXPECT_TRUE(enemyunit::Decide(*self, *player).Shot);  // Normal fires in every case
+    self->Rotation = {0, kFacesX, 0};
+    DriverMemory memory;
+    EXPECT_EQ(driver_easy::Decide(*self, *player, &memory).Shot, c.fires);
+    // After a shot it pauses before the next, though its gun is ready.
+    if (c.fires) {
+      EXPECT_FALSE(driver_easy::Decide(*self, *player, &memory).Shot);
+    }
+    mother::Destroy(self.get());
+    mother::Destroy(player.get());
+    Frame();
+  }
+}
+
+TEST(DifficultyOptions, ReadFromSectionOptions) {
+  // What the options screen stores is what the drivers and the radar use;
+  // a value the screen does not offer keeps the default.
+  struct Case {
+    const char* text;
+    difficulty::Level level;
+    bool radar;
+  };
+  const Case cases[] = {
+      {"[Global]\nWidth=640\n", difficulty::Normal, true},
+      {"[Options]\nDifficulty=Hard\nRadar=0\n", difficulty::Hard, false},
+      {"[Options]\nDifficulty=Easy\nRadar=1\n", difficulty::Easy, true},
+      {"[Options]\nDifficulty=Brutal\nRadar=maybe\n", difficulty::Normal, true},
+      {"[Options]\nDifficulty= Hard\n", difficulty::Normal, true},
+  };
+  struct Text : Ini {
+    explicit Text(const std::string& s) { Parse(s); }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::internal::CaptureStderr();
+    options::Load(Text(c.text));
+    options::Apply();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(difficulty::Current(), c.level);
+    EXPECT_EQ(overlay::radar::Shown(), c.radar);
+  }
+  options::Reset();
+  options::Apply();
+}
+
+}  // namespace
