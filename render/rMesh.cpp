@@ -59,19 +59,50 @@ void DrawTriangles(const rMeshObj& part, size_t covered) {
 
 size_t DrawnCorners(const rMeshObj& o, bool textured);
 
+// The state the unlit parts of one mesh share: the scene's ambient, read
+// once, and the culling left as the last part set it, so that neighbouring
+// closed parts facing the same way change nothing between their draws.
+struct UnlitState {
+  GLfloat Ambient[4] = {0, 0, 0, 1};
+  bool Culling = false;
+  GLenum Front = GL_CCW;
+};
+
+UnlitState BeginUnlit() {
+  UnlitState s;
+  if (g_drawing == MeshDrawing::Fast) glGetFloatv(GL_LIGHT_MODEL_AMBIENT, s.Ambient);
+  return s;
+}
+
+void SetCulling(UnlitState& s, bool cull, GLenum front) {
+  if (cull && front != s.Front) glFrontFace(s.Front = front);
+  if (cull == s.Culling) return;
+  s.Culling = cull;
+  if (cull)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+}
+
+// Both sides drawn again and the facing as GL's default, for whoever draws next.
+void EndUnlit(UnlitState& s) {
+  SetCulling(s, false, s.Front);
+  if (s.Front != GL_CCW) glFrontFace(s.Front = GL_CCW);
+}
+
 // The part drawn unlit from its unique corners, one-sided when it is closed,
 // opaque and not mirrored (a mirrored or squashed scale turns or loses its
 // winding); lighting is left off for the next mesh.
-void DrawUnlit(const rMeshObj& part, const rMaterial* m, float alpha, bool opaque, float handedness) {
+void DrawUnlit(UnlitState& s, const rMeshObj& part, const rMaterial* m, float alpha, bool opaque,
+               float handedness) {
   MeshLightingOff();
   bool textured = false;
   if (m) {
     textured = BindMeshTexture(*m);
     // GL's material is kept as the lit drawing leaves it: it costs nothing.
     SetMeshMaterial(*m, alpha);
-    GLfloat ambient[4], colour[4];
-    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    UnlitColour(*m, alpha, ambient, colour);
+    GLfloat colour[4];
+    UnlitColour(*m, alpha, s.Ambient, colour);
     glColor4fv(colour);
   } else {
     Untextured();
@@ -82,6 +113,7 @@ void DrawUnlit(const rMeshObj& part, const rMaterial* m, float alpha, bool opaqu
     size_t count = std::min(part.Vertices.size(), part.Normals.size());
     if (textured) count = std::min(count, part.TexCoords.size() / 2);
     if (count == 0) return;
+    SetCulling(s, false, s.Front);
     glVertexPointer(3, GL_FLOAT, 0, part.Vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     g_counts.Draws++;
@@ -91,19 +123,12 @@ void DrawUnlit(const rMeshObj& part, const rMaterial* m, float alpha, bool opaqu
   if (part.Drawn == 0) return;
   if (textured) glTexCoordPointer(2, GL_FLOAT, 0, MeshTexCoords(part, part.UniqueTexCoords));
   bool cull = part.Closed && opaque && handedness != 0;
-  if (cull) {
-    glFrontFace(part.ClockwiseOut == (handedness > 0) ? GL_CW : GL_CCW);
-    glEnable(GL_CULL_FACE);
-  }
+  SetCulling(s, cull, part.ClockwiseOut == (handedness > 0) ? GL_CW : GL_CCW);
   glVertexPointer(3, GL_FLOAT, 0, part.UniqueCorners.data());
   glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(part.UniqueCorners.size() - 1),
                       static_cast<GLsizei>(part.Indices.size()), GL_UNSIGNED_INT, part.Indices.data());
   g_counts.Draws++;
   g_counts.Corners += part.Indices.size();
-  if (cull) {
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-  }
 }
 
 float Handedness(const Vector& scale) { return scale.X * scale.Y * scale.Z; }
@@ -344,6 +369,7 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
   glGetIntegerv(GL_BLEND_DST, &destination);
   bool opaque = source == GL_ONE && destination == GL_ZERO && glIsEnabled(GL_DEPTH_TEST);
   float handedness = Handedness(scale);
+  UnlitState unlit = BeginUnlit();
 
   for (const auto& [name, part] : mesh->Objects) {
     glPushMatrix();
@@ -359,7 +385,7 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
     auto material = mesh->Materials.find(part.MaterialName);
     const rMaterial* m = material != mesh->Materials.end() ? &material->second : nullptr;
     if (g_drawing == MeshDrawing::Fast) {
-      DrawUnlit(part, m, alpha, opaque, handedness);
+      DrawUnlit(unlit, part, m, alpha, opaque, handedness);
     } else {
       size_t covered = part.Vertices.size();
       if (m) {
@@ -372,6 +398,7 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
     }
     glPopMatrix();
   }
+  EndUnlit(unlit);
   glPopMatrix();
 }
 
@@ -384,6 +411,7 @@ void DrawLevel(rMesh* mesh, const Vector& scale) {
   glGetIntegerv(GL_BLEND_DST, &destination);
   bool opaque = source == GL_ONE && destination == GL_ZERO && glIsEnabled(GL_DEPTH_TEST);
   float handedness = Handedness(scale);
+  UnlitState unlit = BeginUnlit();
 
   for (const auto& [name, part] : mesh->Objects) {
     glPushMatrix();
@@ -393,7 +421,7 @@ void DrawLevel(rMesh* mesh, const Vector& scale) {
     bool additive = m && Has(part.MaterialName, "#A");
     if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     if (g_drawing == MeshDrawing::Fast) {
-      DrawUnlit(part, m, 1.0f, opaque && !additive, handedness);
+      DrawUnlit(unlit, part, m, 1.0f, opaque && !additive, handedness);
     } else {
       size_t covered = part.Vertices.size();
       if (m) {
@@ -407,5 +435,6 @@ void DrawLevel(rMesh* mesh, const Vector& scale) {
     glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
     glPopMatrix();
   }
+  EndUnlit(unlit);
   glPopMatrix();
 }
