@@ -12,6 +12,7 @@
 #include "battle/myunit.h"
 #include "battle/unit.h"
 #include "core/mother.h"
+#include "battle/controls.h"
 #include "core/registry.h"
 #include "net/Udp.h"
 #include "net/address.h"
@@ -22,8 +23,6 @@
 namespace netplay {
 
 namespace {
-
-constexpr int kKeyCodes[7] = {276, 273, 275, 274, 122, 120, 99};  // Left Up Right Down Z X C
 
 void PutU32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; i++) out += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -77,12 +76,7 @@ bool SendInfo::Read(const std::string& bytes, SendInfo* out) {
   return true;
 }
 
-uint32_t KeyBits(const uint8_t* keys) {
-  uint32_t bits = 0;
-  for (int i = 0; i < 7; i++)
-    if (keys[kKeyCodes[i]]) bits |= 1u << i;
-  return bits;
-}
+uint32_t KeyBits(const uint8_t* keys) { return controls::ToBits(controls::FromKeys(keys, 1)); }
 
 SendInfo LocalState(const uint8_t* keys) {
   SendInfo info;
@@ -97,13 +91,14 @@ SendInfo LocalState(const uint8_t* keys) {
 }
 
 void Apply(const SendInfo& info, netunit& remote) {
-  remote.bLeft = (info.Keys & 1) != 0;
-  remote.bForward = (info.Keys & 2) != 0;
-  remote.bRight = (info.Keys & 4) != 0;
-  remote.bBack = (info.Keys & 8) != 0;
-  remote.bShot = (info.Keys & 16) != 0;
-  remote.bTrap = (info.Keys & 32) != 0;
-  remote.bBoost = (info.Keys & 64) != 0;
+  Controls c = controls::FromBits(info.Keys);
+  remote.bLeft = c.Left;
+  remote.bForward = c.Forward;
+  remote.bRight = c.Right;
+  remote.bBack = c.Back;
+  remote.bShot = c.Fire;
+  remote.bTrap = c.Trap;
+  remote.bBoost = c.Boost;
   remote.Location = info.Location;
   remote.Rotation = info.Rotation;
   remote.Velocity = info.Velocity;
