@@ -16,6 +16,7 @@
 #include "shell/flow.h"
 #include "shell/pause.h"
 #include "shell/select.h"
+#include "shell/split.h"
 #include "shell/test_.h"
 #include "shell/world.h"
 #include "stage/map.h"
@@ -75,16 +76,26 @@ void GameStart() {
   Mother* m = Actor::M;
   KillAll<selector>();
   bool single = m->NetPlay == 0;
-  const std::string& name = single ? FirstStage : kNetStage;
+  bool versus = split::IsVersus();
+  if (split::On()) m->SelectedVehicle = split::Row(1);
+  const std::string& name = versus ? split::Arena() : single ? FirstStage : kNetStage;
   if (!myStage || !myStage->LoadStage(name)) {
     StageMissing(name);
     return;
   }
-  m->PlayMusic(single ? kSingleMusic : kLateMusic);
-  if (single)
+  m->PlayMusic(single && !versus ? kSingleMusic : kLateMusic);
+  if (versus) {
+    // One against the other: no computer drivers on the arena.
+    uint8_t drivers = myStage->EnemyNum;
+    myStage->EnemyNum = 0;
     myStage->ChangeStage();
-  else
+    myStage->EnemyNum = drivers;
+  } else if (single) {
+    myStage->ChangeStage();
+  } else {
     myStage->ChangeStageNet();
+  }
+  if (split::On()) split::StageBuilt(split::Row(1), split::Row(2));
   V = {0, 1, 0};
 }
 
@@ -94,7 +105,10 @@ void EndStage() {
 
   float lifeCarried = 0;
   int trapBonus = 3;
-  if (auto me = Player()) {
+  if (split::On()) {
+    split::KeepCarry();
+    lifeCarried = split::BestCarriedLife();
+  } else if (auto me = Player()) {
     lifeCarried = me->Life;
     trapBonus = me->TrapNum + 3;
   }
@@ -117,6 +131,7 @@ void EndStage() {
       return;
     }
     myStage->ChangeStage();
+    if (split::On()) split::StageBuilt(split::Row(1), split::Row(2));
   }
   if (myStage->StageCount == 3) m->PlayMusic(kLateMusic);
 
@@ -125,7 +140,9 @@ void EndStage() {
   // carry-over is added.
   m->Tick();
 
-  if (auto me = Player()) {
+  if (split::On()) {
+    split::GiveCarry();
+  } else if (auto me = Player()) {
     me->Life += lifeCarried;
     me->TrapNum = me->TrapNum + trapBonus;
   }
@@ -137,6 +154,7 @@ void Reset() {
   m->Mode = m->TitleCursor = m->Cursor = m->SelectedVehicle = 0;
   ClearMatchFields(m);
   play_pause::Clear();
+  split::Stop();
   m->TurnTime = 0;
 
   KillAll<unit>();

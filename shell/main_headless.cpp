@@ -17,8 +17,10 @@
 #include "render/subs.h"
 #include "shell/config.h"
 #include "shell/preview.h"
+#include "shell/split.h"
 #include "shell/test_.h"
 #include "shell/trace.h"
+#include "shell/versus.h"
 #include "shell/world.h"
 
 namespace {
@@ -37,6 +39,10 @@ struct Options {
   bool play = false;
   std::string stage;
   int vehicle = 0;
+  // Two players on this machine: the mode and player 2's vehicle row.
+  int players = 1;
+  split::Mode mode = split::Mode::Together;
+  int vehicle2 = 1;
   std::string traceFile;
   // Each frame's overlay texts, one JSON line per frame.
   std::string textsFile;
@@ -53,6 +59,7 @@ struct Options {
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--texts FILE]\n"
+               "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
                "                             [--pace] [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
@@ -124,6 +131,22 @@ Options Parse(int argc, char** argv) {
       if (row > 4) Usage("--vehicle takes a row from 0 to 4");
       o.vehicle = static_cast<int>(row);
       o.play = true;
+    } else if (arg == "--players") {
+      uint32_t n = Unsigned(arg, value());
+      if (n < 1 || n > 2) Usage("--players takes 1 or 2");
+      o.players = static_cast<int>(n);
+    } else if (arg == "--mode") {
+      std::string mode = value();
+      if (mode == "together")
+        o.mode = split::Mode::Together;
+      else if (mode == "versus")
+        o.mode = split::Mode::Versus;
+      else
+        Usage("--mode takes together or versus");
+    } else if (arg == "--vehicle2") {
+      uint32_t row = Unsigned(arg, value());
+      if (row > 4) Usage("--vehicle2 takes a row from 0 to 4");
+      o.vehicle2 = static_cast<int>(row);
     } else if (arg == "--trace") {
       o.traceFile = value();
     } else if (arg == "--texts") {
@@ -136,13 +159,22 @@ Options Parse(int argc, char** argv) {
       o.gameArgs.push_back(arg);
     }
   }
+  if (o.players == 2) o.play = true;
   if (o.play && o.view.Any()) Usage("--stage and --vehicle start a match, not a preview");
   return o;
 }
 
 // Single play begins as if Z had been pressed on the selection screen.
+// Two players begin as if both had confirmed on their turntables (Versus on
+// the duel arena, or the arena --stage names).
 void StartMatch(const Options& o) {
-  if (!o.stage.empty()) test_::FirstStage = o.stage;
+  if (o.players == 2) {
+    split::Start(o.mode);
+    split::SetRows(o.vehicle, o.vehicle2);
+    versus::Clear();
+    if (o.mode == split::Mode::Versus && !o.stage.empty()) split::SetArena(o.stage);
+  }
+  if (!o.stage.empty() && !split::IsVersus()) test_::FirstStage = o.stage;
   Actor::M->SelectedVehicle = o.vehicle;
   Actor::M->Mode = world::GAME_PLAY;
   test_::GameStart();

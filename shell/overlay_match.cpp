@@ -17,7 +17,9 @@
 #include "render/subs.h"
 #include "shell/attract.h"
 #include "shell/overlay_draw.h"
+#include "shell/split.h"
 #include "shell/test_.h"
+#include "shell/versus.h"
 #include "stage/map.h"
 
 namespace overlay {
@@ -60,6 +62,7 @@ bool Outcome(float dt) {
   bool won = m->Outcome == 1;
   const char* banner = m->NetPlay ? (won ? "str_win.bmp" : "str_lose.bmp")
                                   : (won ? "str_clear.bmp" : "str_gover.bmp");
+  if (split::IsVersus()) banner = versus::Banner();
   OutcomeBanner(banner, m->OutcomeTime);
   m->OutcomeTime += dt;
   if (!(m->OutcomeTime > 3)) return false;
@@ -69,6 +72,10 @@ bool Outcome(float dt) {
   }
   if (attract::Running()) {
     attract::Stop();  // a demonstration never goes on to another stage or the ending
+    return true;
+  }
+  if (split::IsVersus()) {
+    versus::HandOn();
     return true;
   }
   if (won)
@@ -152,7 +159,9 @@ void LifeBars() {
 void Match(float dt) {
   Mother* m = Actor::M;
   auto player = Iterate<myunit>();
-  if (m->Outcome == 0) {
+  if (m->Outcome == 0 && split::IsVersus()) {
+    versus::Decide();
+  } else if (m->Outcome == 0) {
     if (!player)
       m->Outcome = 2;
     else if (!Iterate<enemyunit>())
@@ -163,9 +172,11 @@ void Match(float dt) {
     Text("Connection Failed", -220, -16, White, 0.8f, 1);
   if (Outcome(dt)) return;
   Banners(dt);
-  if (!m->NetPlay) StageTitle();
-  Counters(player);
+  if (!m->NetPlay && !split::IsVersus()) StageTitle();
+  // Each half of a shared screen shows its own player's counters.
+  Counters(split::On() ? split::Vehicle(split::DrawingPlayer()) : player);
   LifeBars();
+  if (split::IsVersus()) versus::DrawScore();
 }
 
 }  // namespace overlay

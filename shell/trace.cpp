@@ -12,6 +12,7 @@
 #include "core/effects.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "shell/split.h"
 #include "shell/test_.h"
 #include "stage/map.h"
 
@@ -109,6 +110,8 @@ std::string Line(int64_t frame) {
     first = false;
     out += "{\"class\":";
     Text(out, ClassOf(u));
+    // Two players on one screen: whose vehicle it is.
+    if (split::On() && IsA<myunit>(u) && !IsA<enemyunit>(u)) Field(out, "player", static_cast<const myunit*>(u)->Player);
     Field(out, "row", u->VehicleType);
     Field(out, "team", u->Team);
     Field(out, "x", u->Location.X);
