@@ -65,6 +65,7 @@ void CamFunc() {
     case world::GAME_SELECT2:
       mother::CamPos = {0, 40, 128};
       mother::CamLook = {0, 40, 0};
+      split::FollowSecond();
       break;
     default:
       break;

@@ -11,6 +11,9 @@
 #include "core/actor.h"
 #include "core/files.h"
 #include "core/mother.h"
+#include "core/registry.h"
+#include "battle/enemyunit.h"
+#include "battle/myunit.h"
 #include "math/vector.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
@@ -43,6 +46,9 @@ struct Options {
   int players = 1;
   split::Mode mode = split::Mode::Together;
   int vehicle2 = 1;
+  // Wrecks for tests: before frame F, player 1's or 2's vehicle, or every
+  // computer driver, loses all its life.
+  std::vector<std::pair<int64_t, std::string>> wrecks;
   std::string traceFile;
   // Each frame's overlay texts, one JSON line per frame.
   std::string textsFile;
@@ -60,6 +66,7 @@ struct Options {
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--texts FILE]\n"
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
+               "                             [--wreck-at F:1|F:2|F:drivers[,...]]\n"
                "                             [--pace] [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
@@ -147,6 +154,19 @@ Options Parse(int argc, char** argv) {
       uint32_t row = Unsigned(arg, value());
       if (row > 4) Usage("--vehicle2 takes a row from 0 to 4");
       o.vehicle2 = static_cast<int>(row);
+    } else if (arg == "--wreck-at") {
+      std::string list = value();
+      size_t start = 0;
+      while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        std::string item = list.substr(start, comma - start);
+        size_t colon = item.find(':');
+        std::string who = colon == std::string::npos ? "" : item.substr(colon + 1);
+        if (who != "1" && who != "2" && who != "drivers") Usage("--wreck-at wants F:1, F:2 or F:drivers");
+        o.wrecks.emplace_back(Unsigned(arg, item.substr(0, colon)), who);
+        start = comma + 1;
+      }
     } else if (arg == "--trace") {
       o.traceFile = value();
     } else if (arg == "--texts") {
@@ -178,6 +198,16 @@ void StartMatch(const Options& o) {
   Actor::M->SelectedVehicle = o.vehicle;
   Actor::M->Mode = world::GAME_PLAY;
   test_::GameStart();
+}
+
+// A vehicle's life (or every computer driver's) gone at once.
+void Wreck(const std::string& who) {
+  if (who == "drivers") {
+    for (const auto& e : IterateAll<enemyunit>()) e->Life = 0;
+    return;
+  }
+  for (const auto& u : IterateAll<myunit>())
+    if (u->Player == (who == "2" ? 2 : 1)) u->Life = 0;
 }
 
 // Frame f starts no sooner than f steps of wall-clock time after frame 0.
@@ -234,6 +264,8 @@ int main(int argc, char** argv) {
     drawLog.clear();
     if (options.pace) Pace(frame, options.stepMs, &paceStart);
     if (options.shotAt.count(frame)) Actor::M->SShot();
+    for (const auto& [at, who] : options.wrecks)
+      if (at == frame) Wreck(who);
   });
   platform::Set(&headless);
 

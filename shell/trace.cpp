@@ -126,7 +126,16 @@ std::string Line(int64_t frame) {
     Field(out, "boost", u->BoostTime);
     out += '}';
   }
-  out += "],\"count\":{\"shot\":" + std::to_string(shots);
+  out += ']';
+  // Two players on one screen: whose vehicle each half follows (0: none).
+  if (split::On()) {
+    auto watched = [](int player) {
+      auto u = split::Watched(player);
+      return u ? u->Player : 0;
+    };
+    out += ",\"watch\":[" + std::to_string(watched(1)) + "," + std::to_string(watched(2)) + "]";
+  }
+  out += ",\"count\":{\"shot\":" + std::to_string(shots);
   Field(out, "shot2", shots2);
   Field(out, "trap1", traps1);
   Field(out, "trap2", traps2);
