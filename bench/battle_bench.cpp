@@ -4,7 +4,8 @@
 // vehicles fighting, a wreck falling, a large shot exploding, a Binder
 // holding, the overlay drawn, with the GL draws its batched effects take)
 // and that scene's world step with the drawing switched off; and what a
-// particle costs in allocations, to make and per frame once it lives. The
+// particle costs in allocations, to make and per frame once it lives; and
+// the heaviest scene on a shared screen, drawn twice. The
 // frame benchmarks measure the process's CPU time, so Mesa's drawing threads
 // count, beside the wall-clock time.
 #include <benchmark/benchmark.h>
@@ -30,6 +31,7 @@
 #include "platform/headless/headless_platform.h"
 #include "render/mesh_batch.h"
 #include "render/subs.h"
+#include "shell/split.h"
 #include "shell/test_.h"
 #include "shell/world.h"
 #include "stage/map.h"
@@ -200,6 +202,34 @@ void BM_BattleFrame(benchmark::State& state) {
   state.counters["batch_draws"] = static_cast<double>(mesh_batch::Draws()) / frames;
 }
 BENCHMARK(BM_BattleFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
+
+// The same scene on a shared screen: player 2's vehicle beside player 1's,
+// the world stepped once and drawn in two halves, each with its camera and
+// its overlay.
+void BM_SplitScreenFrame(benchmark::State& state) {
+  Arena arena;
+  auto director = Spawn<Director>(nullptr);
+  arena.Build(StageFile(state.range(0)));
+  test_::myStage = Iterate<stage>();
+  split::Start(split::Mode::Together);
+  split::StageBuilt(4, 1);
+  Actor::M->bStarted = 1;
+  director->Fighters = IterateAll<unit>();
+  for (int i = 0; i < 4 * Director::kCycle; i++) {
+    arena.Frame();
+    split::FollowSecond();
+  }
+  uint64_t actors = 0;
+  for (auto _ : state) {
+    arena.Frame();
+    split::FollowSecond();
+    actors += Actor::M->Actors.size();
+  }
+  Report(state, actors);
+  split::Stop();
+  test_::myStage.reset();
+}
+BENCHMARK(BM_SplitScreenFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
 
 // The same scene's world step: every tick, touch and removal, with the
 // drawing and the overlay switched off.
