@@ -131,8 +131,12 @@ void StageBuilt(int row1, int row2) {
   if (g.mode == Mode::Versus) {
     first->Team = 0;
     second->Team = 1;
+    // Face to face across the arena.
     second->Location = s->EnemyStart[0];
-    second->Rotation = second->Location.toRot() * -1;
+    Vector across = second->Location - first->Location;
+    across.Y = 0;
+    first->Rotation = across.toRot();
+    second->Rotation = (across * -1).toRot();
   } else {
     // Beside player 1, on its right or else its left, facing the same way.
     Vector side = (first->Rotation + Rotator{0, 16384, 0}).toVect();
