@@ -122,6 +122,7 @@ void EndStage() {
     }
     auto ender = Spawn<Ender>(nullptr);
     ender->bBonus = lifeCarried >= 200;
+    split::Stop();  // the ending fills the whole screen
     m->Mode = world::GAME_END;
     m->StopMusic();
   } else {

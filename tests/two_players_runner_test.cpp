@@ -135,6 +135,19 @@ TEST_F(TwoPlayersTest, TogetherAStageWonWithOnePlayerDestroyedBringsBothBack) {
   EXPECT_EQ(Drivers(trace[next]), 2) << "stage 2's computer drivers";
 }
 
+TEST_F(TwoPlayersTest, TogetherTheLastStageWonLeadsToTheEndingOnTheWholeScreen) {
+  // Player 1 destroyed, then the drivers: the survivor clears the last stage.
+  Run run = Runner(std::string(kTwo) + "--stage stage04.stg --frames 500 --wreck-at 100:1,200:drivers --trace t.jsonl");
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto trace = Trace("t.jsonl");
+  ASSERT_EQ(trace.size(), 500u);
+  EXPECT_EQ(trace[250]["watch"][0].num, 2) << "player 1's half follows player 2";
+  const json::Value& last = trace.back();
+  EXPECT_EQ(last["mode"].num, 4) << "the ending";
+  EXPECT_FALSE(last.Has("watch")) << "the ending has the screen whole";
+  EXPECT_TRUE(files::IsRegularFile("wr.dat")) << "the ending unlocks as in single play";
+}
+
 TEST_F(TwoPlayersTest, VersusCountsRoundsToThreeWinsThenGoesToTheTitle) {
   // Player 2 loses rounds one and three, player 1 round two.
   Run run = Runner(std::string(kTwo) + "--mode versus --vehicle 3 --frames 1800 "
