@@ -198,8 +198,6 @@ void ShowFor(int player) {
     for (auto& s : g.tables[p].set) s->bHidden = p + 1 != player;
 }
 
-int Row(int player) { return g.tables[player == 2 ? 1 : 0].row; }
-bool Ready(int player) { return g.tables[player == 2 ? 1 : 0].ready; }
 bool ChoosingArena() { return g.choosingArena; }
 
 void Draw() {

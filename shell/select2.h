@@ -18,9 +18,7 @@ void Draw();
 // Shows only the drawing player's turntable (called as each half is set up).
 void ShowFor(int player);
 
-// The screen's state, for the hint line and tests.
-int Row(int player);
-bool Ready(int player);
+// Both have confirmed for Versus and the arena is being chosen.
 bool ChoosingArena();
 
 }  // namespace select2

@@ -105,9 +105,6 @@ void FollowSecond() {
   test_::FollowVehicle(*me, g.heading, &g.eye, &g.look);
 }
 
-Vector SecondEye() { return g.eye; }
-Vector SecondLook() { return g.look; }
-
 const std::string& Arena() { return g.arena; }
 void SetArena(const std::string& name) { g.arena = name; }
 

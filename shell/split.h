@@ -36,9 +36,6 @@ std::shared_ptr<myunit> Watched(int player);
 // Player 2's camera, once a frame after the world's (the match camera's
 // rule; the turntable's fixed camera on the selection screen).
 void FollowSecond();
-// The camera player 2's half was drawn from.
-Vector SecondEye();
-Vector SecondLook();
 
 // A stage built for two players: player 2's vehicle beside player 1's
 // (Together) or the two on the arena's two starts (Versus).
