@@ -6,13 +6,6 @@
 #include "core/mother.h"
 #include "core/registry.h"
 
-namespace {
-
-constexpr int kUp = 273, kDown = 274, kRight = 275, kLeft = 276;
-constexpr int kFire = 122, kTrap = 120, kBoost = 99;  // Z, X, C
-
-}  // namespace
-
 void myunit::DP() {
   unit::DP();
   bAcceptInput = true;
@@ -28,9 +21,7 @@ void myunit::Key_Control(const uint8_t* keys, float dt) {
     return;
   }
   DeltaTime = dt;
-  bool up = keys[kUp] != 0, down = keys[kDown] != 0;
-  Drive(up, down, keys[kLeft] != 0, keys[kRight] != 0, keys[kFire] != 0, keys[kTrap] != 0,
-        keys[kBoost] != 0);
+  Drive(controls::FromKeys(keys, Player));
 }
 
 void myunit::ComputerDrive(float dt) {
@@ -49,8 +40,16 @@ void myunit::ComputerDrive(float dt) {
       bestAlive = alive;
     }
   }
-  DriverControls c;
-  if (target) c = enemyunit::Decide(*this, *target);
+  DriverControls d;
+  if (target) d = enemyunit::Decide(*this, *target);
+  Controls c;
+  c.Left = d.Left;
+  c.Right = d.Right;
+  c.Forward = d.Forward;
+  c.Back = d.Back;
+  c.Fire = d.Shot;
+  c.Trap = d.Trap;
+  c.Boost = d.Boost;
   DeltaTime = dt;
-  Drive(c.Forward, c.Back, c.Left, c.Right, c.Shot, c.Trap, c.Boost);
+  Drive(c);
 }

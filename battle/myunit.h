@@ -1,5 +1,6 @@
-// myunit: the local player's vehicle, driven by the arrow keys, Z, X and C,
-// or, in a demonstration match, by the computer driver's rules.
+// myunit: a local player's vehicle, driven by that player's keys (player 1:
+// the arrow keys, Z, X and C; player 2: W, A, S, D, F, G and H), or, in a
+// demonstration match, by the computer driver's rules.
 #pragma once
 
 #include "battle/unit.h"
@@ -9,6 +10,8 @@ class myunit : public unit {
   // Driven by the computer driver's rules, aimed at the nearest opponent,
   // instead of by the keys.
   bool bComputerDriven = false;
+  // Which local player drives it: 1, or 2 on a shared screen.
+  int Player = 1;
 
   void DP() override;
   void Key_Control(const uint8_t* keys, float dt) override;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "battle/controls.h"
 #include "battle/unit_table.h"
 #include "core/actor.h"
 
@@ -62,4 +63,5 @@ class unit : public Actor {
   // One frame of driving from the seven controls, as every driver runs it.
   // DeltaTime must already hold the frame time.
   void Drive(bool forward, bool back, bool left, bool right, bool fire, bool layTrap, bool boost);
+  void Drive(const Controls& c) { Drive(c.Forward, c.Back, c.Left, c.Right, c.Fire, c.Trap, c.Boost); }
 };

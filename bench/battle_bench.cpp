@@ -4,8 +4,9 @@
 // vehicles fighting, a wreck falling, a large shot exploding, a Binder
 // holding, the overlay drawn, with the GL draws its batched effects take)
 // and that scene's world step with the drawing switched off, the heaviest
-// scene and the bare arenas drawn both ways in turns (paired); and what a
-// particle costs in allocations, to make and per frame once it lives. The
+// scene and the bare arenas drawn both ways in turns (paired); the heaviest
+// scene on a shared screen, drawn twice; and what a particle costs in
+// allocations, to make and per frame once it lives. The
 // frame benchmarks measure the process's CPU time, so Mesa's drawing threads
 // count, beside the wall-clock time.
 #include <benchmark/benchmark.h>
@@ -33,6 +34,7 @@
 #include "platform/headless/headless_platform.h"
 #include "render/mesh_batch.h"
 #include "render/subs.h"
+#include "shell/split.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"
@@ -120,6 +122,34 @@ void BM_BareArenaFramePaired(benchmark::State& state) {
   frame_cost::PairedFrames(state, arena.Platform(), [&] { arena.Frame(); });
 }
 BENCHMARK(BM_BareArenaFramePaired)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same scene on a shared screen: player 2's vehicle beside player 1's,
+// the world stepped once and drawn in two halves, each with its camera and
+// its overlay.
+void BM_SplitScreenFrame(benchmark::State& state) {
+  Arena arena(WR_GAME_DIR);
+  auto director = Spawn<Director>(nullptr);
+  arena.Build(StageFile(state.range(0)));
+  test_::myStage = Iterate<stage>();
+  split::Start(split::Mode::Together);
+  split::StageBuilt(4, 1);
+  Actor::M->bStarted = 1;
+  director->Fighters = IterateAll<unit>();
+  for (int i = 0; i < 4 * Director::kCycle; i++) {
+    arena.Frame();
+    split::FollowSecond();
+  }
+  uint64_t actors = 0;
+  for (auto _ : state) {
+    arena.Frame();
+    split::FollowSecond();
+    actors += Actor::M->Actors.size();
+  }
+  Report(state, actors);
+  split::Stop();
+  test_::myStage.reset();
+}
+BENCHMARK(BM_SplitScreenFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
 
 // The same scene's world step: every tick, touch and removal, with the
 // drawing and the overlay switched off.

@@ -152,7 +152,7 @@ void Actor::Tick(float dt) {
     }
   }
 
-  Draw();
+  DrawStep();
 }
 
 void Actor::DepthAndBlend(bool depthTest, unsigned source, unsigned destination) {
@@ -194,7 +194,9 @@ void Level::DP() {
   DrawScale *= Vector{1, 1, 1};
 }
 
-void Level::Tick(float) {
+void Level::Tick(float) { DrawStep(); }
+
+void Level::DrawStep() {
   if (!M->bDrawWorld) return;
   glEnable(GL_DEPTH_TEST);
   glBlendFunc(GL_ONE, GL_ZERO);

@@ -100,6 +100,9 @@ class Actor : public std::enable_shared_from_this<Actor> {
   virtual void AnimEnd();
   virtual void Destroyed() {}
   virtual void Tick(float dt);
+  // The drawing at the end of the tick, as the tick left the actor; the
+  // world manager runs it again, with nothing updated, for another view.
+  virtual void DrawStep() { Draw(); }
 
  protected:
   // The GL blend and depth state of a render style.
@@ -112,4 +115,5 @@ class Level : public Actor {
  public:
   void DP() override;
   void Tick(float dt) override;
+  void DrawStep() override;
 };

@@ -15,8 +15,10 @@ void light::DP() {
   Alpha = 0.5f;
 }
 
-void light::Tick(float dt) {
-  Actor::Tick(dt);
+void light::Tick(float dt) { Actor::Tick(dt); }
+
+void light::DrawStep() {
+  Actor::DrawStep();
   const GLfloat position[4] = {Location.X, Location.Y, Location.Z, 1};
   glLightfv(LightId, GL_POSITION, position);
 }

@@ -17,6 +17,8 @@ class light : public Actor {
   ~light() override;
   void DP() override;
   void Tick(float dt) override;
+  // Its mesh, then the light placed under the view's camera.
+  void DrawStep() override;
   virtual void SetLight(const Vector& position, const Color& color, float brightness);
   virtual void TurnOff();
   virtual void TurnOn();

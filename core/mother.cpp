@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 #include <SDL/SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cerrno>
 #include <cstdio>
@@ -176,6 +177,7 @@ void Mother::Tick() {
   FrameCount.fetch_add(1);
 
   // 6. GL frame set-up.
+  uint64_t frame = ++Frames;
   if (bDrawWorld) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
@@ -189,19 +191,24 @@ void Mother::Tick() {
   } else {
     glDisable(GL_FOG);
   }
+  int viewWidth = width, viewHeight = height;
+  bool manyViews = Views > 1 && OnView;
+  if (manyViews) OnView(0, &viewWidth, &viewHeight);
   glMatrixMode(GL_PROJECTION);
-  gluPerspective(60.0, static_cast<double>(width) / height, 1.0, 16384.0);
+  gluPerspective(60.0, static_cast<double>(viewWidth) / viewHeight, 1.0, 16384.0);
   glMatrixMode(GL_MODELVIEW);
 
-  // 7. Camera, shaken by the amount before this frame's decay.
-  Vector eye = mother::CamPos, centre = mother::CamLook;
+  // 7. Camera, shaken by the amount before this frame's decay; every view
+  // shakes alike.
+  Vector eyeShake, centreShake;
   if (CamShakeAmount > 0) {
-    eye += vector::VRand() * CamShakeAmount * 60;
-    centre += vector::VRand() * CamShakeAmount * 60;
+    eyeShake = vector::VRand() * CamShakeAmount * 60;
+    centreShake = vector::VRand() * CamShakeAmount * 60;
     CamShakeAmount -= dt * 2;
     if (CamShakeAmount > 1) CamShakeAmount = 1;
     if (CamShakeAmount < 0) CamShakeAmount = 0;
   }
+  Vector eye = mother::CamPos + eyeShake, centre = mother::CamLook + centreShake;
   gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
 
   // 8.
@@ -219,20 +226,16 @@ void Mother::Tick() {
     }
     a->Tick(dt);
   };
-  // An actor's class never changes, so the 2D pass test is made once per actor.
-  auto inHudPass = [](Actor* a) {
-    if (a->HudPass < 0) a->HudPass = IsA<hud>(a) ? 1 : 0;
-    return a->HudPass == 1;
-  };
   size_t count = Actors.size();
   for (size_t i = 0; i < count; i++) {
     Actor* a = Actors[i].get();
-    if (!a || a == LevelActor.get() || inHudPass(a)) continue;
+    if (!a || a == LevelActor.get() || InHudPass(a)) continue;
     // A batch is drawn before an actor that may draw on its own.
     if (!a->bBatchDraw) mesh_batch::Flush();
     runActor(a);
   }
   mesh_batch::Flush();
+  size_t drawn = count;
   // A held world's frame takes no time, so nothing it would start belongs
   // to it (the exhaust flames of a vehicle that is not moving): whatever the
   // pass spawned goes before it is ever drawn.
@@ -240,6 +243,73 @@ void Mother::Tick() {
     for (size_t i = count; i < Actors.size(); i++) mother::Destroy(Actors[i].get());
 
   // 12. Reset for 2D.
+  SetUp2D(viewWidth, viewHeight);
+
+  // 13. The 2D pass.
+  count = Actors.size();
+  for (size_t i = 0; i < count; i++) {
+    Actor* a = Actors[i].get();
+    if (a && InHudPass(a)) runActor(a);
+  }
+
+  // 14-17.
+  if (OnPostRender) OnPostRender(dt);
+  glLoadIdentity();
+
+  // The further views, unless the post-render has run a frame of its own
+  // (a new stage built), which drew and showed its views already.
+  if (manyViews && frame == Frames) {
+    Vector camPos = mother::CamPos, camLook = mother::CamLook;
+    for (int view = 1; view < Views; view++) {
+      viewWidth = width;
+      viewHeight = height;
+      OnView(view, &viewWidth, &viewHeight);
+      glMatrixMode(GL_PROJECTION);
+      gluPerspective(60.0, static_cast<double>(viewWidth) / viewHeight, 1.0, 16384.0);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      eye = mother::CamPos + eyeShake;
+      centre = mother::CamLook + centreShake;
+      gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
+      glEnable(GL_LIGHTING);
+      DrawAgain(drawn);
+      SetUp2D(viewWidth, viewHeight);
+      if (OnPostRender) OnPostRender(0);
+      glLoadIdentity();
+    }
+    mother::CamPos = camPos;
+    mother::CamLook = camLook;
+    glViewport(0, 0, width, height);
+  }
+
+  // The shot reads the frame as drawn, before the swap shows it.
+  if (bTakeShot) {
+    Shot();
+    bTakeShot = false;
+  }
+  os.SwapBuffers();
+}
+
+// An actor's class never changes, so the 2D pass test is made once per actor.
+bool Mother::InHudPass(Actor* a) {
+  if (a->HudPass < 0) a->HudPass = IsA<hud>(a) ? 1 : 0;
+  return a->HudPass == 1;
+}
+
+void Mother::DrawAgain(size_t count) {
+  if (!bDrawWorld) return;
+  if (LevelActor) LevelActor->DrawStep();
+  count = std::min(count, Actors.size());
+  for (size_t i = 0; i < count; i++) {
+    Actor* a = Actors[i].get();
+    if (!a || a == LevelActor.get() || InHudPass(a)) continue;
+    if (!a->bBatchDraw) mesh_batch::Flush();
+    a->DrawStep();
+  }
+  mesh_batch::Flush();
+}
+
+void Mother::SetUp2D(int width, int height) {
   glLoadIdentity();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -249,21 +319,4 @@ void Mother::Tick() {
   if (aspect > base) glScaled(base / aspect, 1, 1);
   if (aspect < base) glScaled(1, aspect / base, 1);
   glDisable(GL_DEPTH_TEST);
-
-  // 13. The 2D pass.
-  count = Actors.size();
-  for (size_t i = 0; i < count; i++) {
-    Actor* a = Actors[i].get();
-    if (a && inHudPass(a)) runActor(a);
-  }
-
-  // 14-17.
-  if (OnPostRender) OnPostRender(dt);
-  glLoadIdentity();
-  // The shot reads the frame as drawn, before the swap shows it.
-  if (bTakeShot) {
-    Shot();
-    bTakeShot = false;
-  }
-  os.SwapBuffers();
 }

@@ -25,6 +25,9 @@ class Mother : public MatchState, public NetSession, public SelectionState {
  public:
   using KeyHandler = void (*)(const uint8_t* keys, float dt);
   using PostRenderHandler = void (*)(float dt);
+  // Sets up view `view` of a frame (its viewport and camera) and narrows
+  // *width and *height to the view's size in pixels.
+  using ViewHandler = void (*)(int view, int* width, int* height);
 
   // Opens the audio device; the result is not checked.
   Mother();
@@ -87,6 +90,22 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   float LastDt = 0;
   // Screenshots taken so far this run.
   int ShotCount = 0;
+  // Views of the world a frame draws (a shared screen has two); with more
+  // than one, OnView sets up each. The world steps once, in the first view;
+  // each further view draws the level and the actors' draw steps again with
+  // nothing updated, then the 2D layer and the post-render for that view
+  // with no time passing.
+  int Views = 1;
+  ViewHandler OnView = nullptr;
+  // Frames begun so far (a frame may run another inside its post-render).
+  uint64_t Frames = 0;
+
+ private:
+  static bool InHudPass(Actor* a);
+  // The 3D pass's drawing again for the first `count` actors of the list.
+  void DrawAgain(size_t count);
+  // The 2D layer's matrices for a view of that size.
+  static void SetUp2D(int width, int height);
 };
 
 namespace mother {

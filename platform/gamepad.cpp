@@ -26,18 +26,46 @@ constexpr ButtonKey kButtonKeys[] = {
     {kPadButtonStart, kPauseKey},
 };
 
+// Player 2's keys for the pad's directions and first three buttons.
+constexpr ButtonKey kSecondButtonKeys[] = {
+    {kPadButtonZ, 'f'},
+    {kPadButtonX, 'g'},
+    {kPadButtonC, 'h'},
+    {kPadButtonBack, kEscape},
+    {kPadButtonStart, kPauseKey},
+};
+
+bool gShared = false;
+
 }  // namespace
 
-void FoldPad(const PadState& pad, const uint8_t* keyboard, uint8_t* out) {
+void FoldPad(const PadState& pad, const uint8_t* keyboard, uint8_t* out) { FoldPadFor(pad, 1, keyboard, out); }
+
+void FoldPadFor(const PadState& pad, int player, const uint8_t* keyboard, uint8_t* out) {
   if (out != keyboard) std::memcpy(out, keyboard, kKeyCount);
+  if (player != 1 && player != 2) return;
   auto hold = [out](int key, bool held) {
     if (held) out[key] = 1;
   };
-  hold(kUp, (pad.Hat & kHatUp) != 0 || pad.AxisY < -kStickDeadZone);
-  hold(kDown, (pad.Hat & kHatDown) != 0 || pad.AxisY > kStickDeadZone);
-  hold(kLeft, (pad.Hat & kHatLeft) != 0 || pad.AxisX < -kStickDeadZone);
-  hold(kRight, (pad.Hat & kHatRight) != 0 || pad.AxisX > kStickDeadZone);
+  bool second = player == 2;
+  hold(second ? 'w' : kUp, (pad.Hat & kHatUp) != 0 || pad.AxisY < -kStickDeadZone);
+  hold(second ? 's' : kDown, (pad.Hat & kHatDown) != 0 || pad.AxisY > kStickDeadZone);
+  hold(second ? 'a' : kLeft, (pad.Hat & kHatLeft) != 0 || pad.AxisX < -kStickDeadZone);
+  hold(second ? 'd' : kRight, (pad.Hat & kHatRight) != 0 || pad.AxisX > kStickDeadZone);
+  if (second) {
+    for (const ButtonKey& b : kSecondButtonKeys) hold(b.key, (pad.Buttons >> b.button) & 1u);
+    return;
+  }
   for (const ButtonKey& b : kButtonKeys) hold(b.key, (pad.Buttons >> b.button) & 1u);
+}
+
+void SetPadsShared(bool shared) { gShared = shared; }
+bool PadsShared() { return gShared; }
+
+int PadPlayer(int index, int count) {
+  if (index < 0 || index >= count || index > 1) return 0;
+  if (!gShared) return index == 0 ? 1 : 0;
+  return count >= 2 ? index + 1 : 2;
 }
 
 }  // namespace platform

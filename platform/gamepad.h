@@ -41,5 +41,17 @@ struct PadState {
 // the keyboard or the pad holds key k. keyboard and out are kKeyCount bytes
 // each and may be the same array.
 void FoldPad(const PadState& pad, const uint8_t* keyboard, uint8_t* out);
+// The same for the player a pad plays: player 1's keys as above; player 2's
+// are W, A, S, D for the directions and F, G, H for the first three buttons
+// (Back and Start as for player 1).
+void FoldPadFor(const PadState& pad, int player, const uint8_t* keyboard, uint8_t* out);
+
+// Two players on one screen: with two pads the first plays player 1 and
+// the second player 2; with one pad it plays player 2 (player 1 keeps the
+// keyboard). Otherwise the first pad plays player 1.
+void SetPadsShared(bool shared);
+bool PadsShared();
+// The player pad `index` (from 0) of `count` pads plays, 0 for none.
+int PadPlayer(int index, int count);
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 #include "core/actor.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "shell/camera.h"
+#include "shell/split.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"
@@ -30,32 +32,40 @@ static Vector KeepOverGround(const Vector& at, const Vector& eye) {
   return eye;
 }
 
-static void FollowPlayer() {
-  auto me = Iterate<myunit>();
-  if (!me || Actor::M->bHeld) return;  // a held world's camera holds too
-  Vector at = me->Location;
+void FollowVehicle(const myunit& me, Vector& heading, Vector* eye, Vector* look) {
+  Vector at = me.Location;
   // Once per call: the camera turns as fast as frames come.
-  V = V * 0.95f + me->Rotation.toVect() * 0.05f;
-  if (me->Life < 0) {
-    mother::CamLook = at;  // the camera stops and watches the wreck
+  heading = heading * 0.95f + me.Rotation.toVect() * 0.05f;
+  if (me.Life < 0) {
+    *look = at;  // the camera stops and watches the wreck
     return;
   }
-  mother::CamPos = KeepOverGround(at, at - V * 256 + Vector{0, 128, 0});
-  mother::CamLook = mother::CamPos + V * 512 - Vector{0, 64, 0};
+  *eye = KeepOverGround(at, at - heading * 256 + Vector{0, 128, 0});
+  *look = *eye + heading * 512 - Vector{0, 64, 0};
+}
+
+static void FollowPlayer() {
+  // On a shared screen the top half follows player 1, or its team-mate.
+  auto me = split::On() ? split::Watched(1) : Iterate<myunit>();
+  if (!me || Actor::M->bHeld) return;  // a held world's camera holds too
+  FollowVehicle(*me, V, &mother::CamPos, &mother::CamLook);
 }
 
 void CamFunc() {
   switch (Actor::M->Mode) {
     case world::GAME_PLAY:
       FollowPlayer();
+      split::FollowSecond();
       break;
     case world::GAME_TITLE:
       mother::CamLook = {0, 0, 0};
       mother::CamPos = {0, 0, 0};
       break;
     case world::GAME_SELECT:
+    case world::GAME_SELECT2:
       mother::CamPos = {0, 40, 128};
       mother::CamLook = {0, 40, 0};
+      split::FollowSecond();
       break;
     default:
       break;

@@ -22,6 +22,7 @@
 #include "shell/net_watch.h"
 #include "shell/netlink.h"
 #include "shell/select.h"
+#include "shell/split.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"
@@ -105,16 +106,29 @@ void GameStart() {
   Mother* m = Actor::M;
   KillAll<selector>();
   bool single = m->NetPlay == 0;
-  const std::string& name = single ? FirstStage : kNetStage;
+  bool versus = split::IsVersus();
+  if (split::On()) m->SelectedVehicle = split::Row(1);
+  const std::string& name = versus ? split::Arena() : single ? FirstStage : kNetStage;
   if (!myStage || !myStage->LoadStage(name)) {
     StageMissing(name);
     return;
   }
-  m->PlayMusic(single ? kSingleMusic : kLateMusic);
-  if (!BuildArena(name, single ? &stage::ChangeStage : &stage::ChangeStageNet)) {
+  m->PlayMusic(single && !versus ? kSingleMusic : kLateMusic);
+  bool built;
+  if (versus) {
+    // One against the other: no computer drivers on the arena.
+    uint8_t drivers = myStage->EnemyNum;
+    myStage->EnemyNum = 0;
+    built = BuildArena(name, &stage::ChangeStage);
+    myStage->EnemyNum = drivers;
+  } else {
+    built = BuildArena(name, single ? &stage::ChangeStage : &stage::ChangeStageNet);
+  }
+  if (!built) {
     StageMissing(name);
     return;
   }
+  if (split::On()) split::StageBuilt(split::Row(1), split::Row(2));
   V = {0, 1, 0};
 }
 
@@ -124,7 +138,10 @@ void EndStage() {
 
   float lifeCarried = 0;
   int trapBonus = 3;
-  if (auto me = Player()) {
+  if (split::On()) {
+    split::KeepCarry();
+    lifeCarried = split::BestCarriedLife();
+  } else if (auto me = Player()) {
     lifeCarried = me->Life;
     trapBonus = me->TrapNum + 3;
   }
@@ -139,6 +156,7 @@ void EndStage() {
     auto ender = Spawn<Ender>(nullptr);
     ender->bBonus = lifeCarried >= 200;
     markers::Unlock(ender->bBonus);
+    split::Stop();  // the ending fills the whole screen
     m->Mode = world::GAME_END;
     m->StopMusic();
   } else {
@@ -147,6 +165,7 @@ void EndStage() {
       StageMissing(next);
       return;
     }
+    if (split::On()) split::StageBuilt(split::Row(1), split::Row(2));
   }
   if (myStage->StageCount == 3) m->PlayMusic(kLateMusic);
 
@@ -155,7 +174,9 @@ void EndStage() {
   // carry-over is added.
   m->Tick();
 
-  if (auto me = Player()) {
+  if (split::On()) {
+    split::GiveCarry();
+  } else if (auto me = Player()) {
     me->Life += lifeCarried;
     me->TrapNum = me->TrapNum + trapBonus;
   }
@@ -170,6 +191,7 @@ void Reset() {
   netwatch::Clear();
   ClearFor(Transition::ToTitle);
   play_pause::Clear();
+  split::Stop();
   m->StopMusic();
   if (m->LevelActor) m->LevelActor->DrawScale = {1, 1, 1};
   m->Mode = world::GAME_TITLE;

@@ -10,6 +10,8 @@
 #include "shell/overlay_draw.h"
 #include "shell/pause.h"
 #include "core/world.h"
+#include "shell/select2.h"
+#include "shell/split.h"
 
 namespace hints {
 
@@ -55,9 +57,14 @@ const char* Line(float matchSeconds) {
       return "Left/Right turn  Z start  C flames  Esc back";
     case world::GAME_OPTIONS:
       return "Up/Down choose  Left/Right change  Esc back";
+    case world::GAME_SELECT2:
+      if (select2::ChoosingArena()) return "Left/Right or A/D arena  Z or F start  X or G back";
+      return "P1 Left/Right Z  P2 A/D F  Up/Down mode  Esc back";
     case world::GAME_PLAY:
       if (play_pause::Paused()) return "P resume  Esc give up";
       if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish";
+      if (matchSeconds < kMatchHintSeconds && split::On())
+        return "P1 Arrows Z X C  P2 WASD F G H  P pause";
       if (matchSeconds < kMatchHintSeconds)
         return m->NetPlay ? "Arrows drive  Z fire  X trap  C boost  Esc give up"
                           : "Arrows drive  Z fire  X trap  C boost  P pause";
@@ -92,7 +99,22 @@ const std::vector<std::string>& PanelLines() {
       "Y  options   Start  Z or pause   Back  Esc",
       "any key closes this",
   };
-  return lines;
+  // Two players on this machine: both players' keys.
+  static const std::vector<std::string> both = {
+      "KEYS             PLAYER 1    PLAYER 2",
+      "drive and steer  arrows      W A S D",
+      "fire, ready      Z           F",
+      "lay a trap, back X           G",
+      "boost            C           H",
+      "P pause   Esc back, give up   F12 shot",
+      "Up/Down or W/S   mode (selection)",
+      "GAMEPAD",
+      "two pads: pad 1 plays 1, pad 2 plays 2",
+      "one pad: it plays 2",
+      "D-pad/stick drive  A fire  B trap  X boost",
+      "any key closes this",
+  };
+  return split::On() ? both : lines;
 }
 
 bool PanelShown() { return gPanel; }

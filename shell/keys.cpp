@@ -26,6 +26,7 @@
 #include "shell/net_watch.h"
 #include "shell/netlink.h"
 #include "shell/select.h"
+#include "shell/select2.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"
@@ -73,6 +74,9 @@ void TitleKeys(const uint8_t* keys) {
       case 2:
         m->bQuit = true;
         break;
+      case 3:
+        select2::Start();
+        break;
       default:
         break;
     }
@@ -84,7 +88,7 @@ void TitleKeys(const uint8_t* keys) {
     return;
   }
   if (Pressed(keys, kDown)) {
-    if (m->TitleCursor < 2) m->TitleCursor++;
+    if (m->TitleCursor < 3) m->TitleCursor++;
     subs::PlaySound(kMove);
   }
   if (Pressed(keys, kUp)) {
@@ -384,6 +388,7 @@ void KeyControl(const uint8_t* raw, float dt) {
     case world::GAME_TITLE: TitleKeys(acting); break;
     case world::GAME_NET: NetKeys(acting); break;
     case world::GAME_SELECT: SelectKeys(acting, dt); break;
+    case world::GAME_SELECT2: select2::Keys(acting, dt); break;
     case world::GAME_PLAY: PlayKeys(acting); break;
     case world::GAME_END: EndKeys(acting); break;
     case world::GAME_OPTIONS: options_screen::Keys(acting); break;

@@ -14,6 +14,8 @@
 #include "core/files.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "battle/enemyunit.h"
+#include "battle/myunit.h"
 #include "math/vector.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
@@ -21,10 +23,12 @@
 #include "shell/autopilot.h"
 #include "shell/config.h"
 #include "shell/preview.h"
+#include "shell/split.h"
 #include "shell/test_.h"
 #include "shell/lan.h"
 #include "shell/trace.h"
 #include "core/world.h"
+#include "shell/versus.h"
 
 namespace {
 
@@ -42,6 +46,13 @@ struct Options {
   bool play = false;
   std::string stage;
   int vehicle = 0;
+  // Two players on this machine: the mode and player 2's vehicle row.
+  int players = 1;
+  split::Mode mode = split::Mode::Together;
+  int vehicle2 = 1;
+  // Wrecks for tests: before frame F, player 1's or 2's vehicle, or every
+  // computer driver, loses all its life.
+  std::vector<std::pair<int64_t, std::string>> wrecks;
   std::string traceFile;
   // Each frame's overlay texts, one JSON line per frame.
   std::string textsFile;
@@ -63,6 +74,8 @@ struct Options {
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--texts FILE]\n"
+               "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
+               "                             [--wreck-at F:1|F:2|F:drivers[,...]]\n"
                "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
                "                             [--autopilot still-fire|newcomer|rules] [--until-decided]\n"
                "                             [CONFIG.ini]\n",
@@ -136,6 +149,35 @@ Options Parse(int argc, char** argv) {
       if (row > 4) Usage("--vehicle takes a row from 0 to 4");
       o.vehicle = static_cast<int>(row);
       o.play = true;
+    } else if (arg == "--players") {
+      uint32_t n = Unsigned(arg, value());
+      if (n < 1 || n > 2) Usage("--players takes 1 or 2");
+      o.players = static_cast<int>(n);
+    } else if (arg == "--mode") {
+      std::string mode = value();
+      if (mode == "together")
+        o.mode = split::Mode::Together;
+      else if (mode == "versus")
+        o.mode = split::Mode::Versus;
+      else
+        Usage("--mode takes together or versus");
+    } else if (arg == "--vehicle2") {
+      uint32_t row = Unsigned(arg, value());
+      if (row > 4) Usage("--vehicle2 takes a row from 0 to 4");
+      o.vehicle2 = static_cast<int>(row);
+    } else if (arg == "--wreck-at") {
+      std::string list = value();
+      size_t start = 0;
+      while (start <= list.size()) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        std::string item = list.substr(start, comma - start);
+        size_t colon = item.find(':');
+        std::string who = colon == std::string::npos ? "" : item.substr(colon + 1);
+        if (who != "1" && who != "2" && who != "drivers") Usage("--wreck-at wants F:1, F:2 or F:drivers");
+        o.wrecks.emplace_back(Unsigned(arg, item.substr(0, colon)), who);
+        start = comma + 1;
+      }
     } else if (arg == "--trace") {
       o.traceFile = value();
     } else if (arg == "--texts") {
@@ -159,16 +201,35 @@ Options Parse(int argc, char** argv) {
       o.gameArgs.push_back(arg);
     }
   }
+  if (o.players == 2) o.play = true;
   if (o.play && o.view.Any()) Usage("--stage and --vehicle start a match, not a preview");
   return o;
 }
 
 // Single play begins as if Z had been pressed on the selection screen.
+// Two players begin as if both had confirmed on their turntables (Versus on
+// the duel arena, or the arena --stage names).
 void StartMatch(const Options& o) {
-  if (!o.stage.empty()) test_::FirstStage = o.stage;
+  if (o.players == 2) {
+    split::Start(o.mode);
+    split::SetRows(o.vehicle, o.vehicle2);
+    versus::Clear();
+    if (o.mode == split::Mode::Versus && !o.stage.empty()) split::SetArena(o.stage);
+  }
+  if (!o.stage.empty() && !split::IsVersus()) test_::FirstStage = o.stage;
   Actor::M->SelectedVehicle = o.vehicle;
   Actor::M->Mode = world::GAME_PLAY;
   test_::GameStart();
+}
+
+// A vehicle's life (or every computer driver's) gone at once.
+void Wreck(const std::string& who) {
+  if (who == "drivers") {
+    for (const auto& e : IterateAll<enemyunit>()) e->Life = 0;
+    return;
+  }
+  for (const auto& u : IterateAll<myunit>())
+    if (u->Player == (who == "2" ? 2 : 1)) u->Life = 0;
 }
 
 // Frame f starts no sooner than f steps of wall-clock time after frame 0.
@@ -243,6 +304,8 @@ int main(int argc, char** argv) {
       headless.AddEvents(afterOutcome);
       afterOutcome.clear();
     }
+    for (const auto& [at, who] : options.wrecks)
+      if (at == frame) Wreck(who);
     Mother* m = Actor::M;
     if (m->Mode != world::GAME_PLAY) return;
     if (m->bStarted && startedAt < 0) startedAt = m->GameTime;

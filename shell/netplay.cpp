@@ -13,6 +13,7 @@
 #include "battle/myunit.h"
 #include "battle/unit.h"
 #include "core/mother.h"
+#include "battle/controls.h"
 #include "core/registry.h"
 #include "math/bytes.h"
 #include "net/Udp.h"
@@ -26,8 +27,6 @@
 namespace netplay {
 
 namespace {
-
-constexpr int kKeyCodes[7] = {276, 273, 275, 274, 122, 120, 99};  // Left Up Right Down Z X C
 
 using bytes::PutU32;
 void PutFloat(std::string& out, float f) { bytes::PutF32(out, f); }
@@ -95,12 +94,7 @@ bool SendInfo::Read(const std::string& bytes, SendInfo* out) {
   return true;
 }
 
-uint32_t KeyBits(const uint8_t* keys) {
-  uint32_t bits = 0;
-  for (int i = 0; i < 7; i++)
-    if (keys[kKeyCodes[i]]) bits |= 1u << i;
-  return bits;
-}
+uint32_t KeyBits(const uint8_t* keys) { return controls::ToBits(controls::FromKeys(keys, 1)); }
 
 SendInfo LocalState(const uint8_t* keys) {
   SendInfo info;
@@ -119,13 +113,14 @@ float MostLife(float strength) { return std::max(strength, 0.0f) + kRepairs; }
 void Apply(const SendInfo& info, netunit& remote) {
   // The wreck falls by itself: nothing holds it in the air.
   if (remote.bDying || remote.Life <= 0) return;
-  remote.bLeft = (info.Keys & 1) != 0;
-  remote.bForward = (info.Keys & 2) != 0;
-  remote.bRight = (info.Keys & 4) != 0;
-  remote.bBack = (info.Keys & 8) != 0;
-  remote.bShot = (info.Keys & 16) != 0;
-  remote.bTrap = (info.Keys & 32) != 0;
-  remote.bBoost = (info.Keys & 64) != 0;
+  Controls c = controls::FromBits(info.Keys);
+  remote.bLeft = c.Left;
+  remote.bForward = c.Forward;
+  remote.bRight = c.Right;
+  remote.bBack = c.Back;
+  remote.bShot = c.Fire;
+  remote.bTrap = c.Trap;
+  remote.bBoost = c.Boost;
   Vector at = info.Location;
   Vector v = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastestUp, kFastestUp),
               Cut(info.Velocity.Z, -kFastest, kFastest)};

@@ -13,6 +13,7 @@
 #include "shell/options_screen.h"
 #include "shell/overlay_draw.h"
 #include "shell/pause.h"
+#include "shell/select2.h"
 #include "shell/test_.h"
 #include "core/world.h"
 
@@ -69,6 +70,9 @@ void PostRender(float dt) {
       break;
     case world::GAME_SELECT:
       overlay::Selection();
+      break;
+    case world::GAME_SELECT2:
+      select2::Draw();
       break;
     case world::GAME_PLAY:
       overlay::Match(dt);

@@ -19,7 +19,9 @@
 #include "shell/attract.h"
 #include "shell/overlay_draw.h"
 #include "shell/overlay_radar.h"
+#include "shell/split.h"
 #include "shell/test_.h"
+#include "shell/versus.h"
 #include "stage/map.h"
 
 namespace overlay {
@@ -62,6 +64,7 @@ bool Outcome(float dt) {
   bool won = m->Outcome == Mother::kWon;
   const char* banner = m->NetPlay ? (won ? "str_win.bmp" : "str_lose.bmp")
                                   : (won ? "str_clear.bmp" : "str_gover.bmp");
+  if (split::IsVersus()) banner = versus::Banner();
   OutcomeBanner(banner, m->OutcomeTime);
   m->OutcomeTime += dt;
   if (!(m->OutcomeTime > 3)) return false;
@@ -71,6 +74,10 @@ bool Outcome(float dt) {
   }
   if (attract::Running()) {
     attract::Stop();  // a demonstration never goes on to another stage or the ending
+    return true;
+  }
+  if (split::IsVersus()) {
+    versus::HandOn();
     return true;
   }
   if (won)
@@ -156,7 +163,9 @@ void ConnectionFailed() { Text("Connection Failed", -220, -16, White, 0.8f, 1); 
 void Match(float dt) {
   Mother* m = Actor::M;
   auto player = Iterate<myunit>();
-  if (m->Outcome == Mother::kUndecided) {
+  if (m->Outcome == Mother::kUndecided && split::IsVersus()) {
+    versus::Decide();
+  } else if (m->Outcome == Mother::kUndecided) {
     if (!player)
       m->Outcome = Mother::kLost;
     else if (!Iterate<enemyunit>())
@@ -164,10 +173,12 @@ void Match(float dt) {
   }
   if (!Outcome(dt)) {
     Banners(dt);
-    if (!m->NetPlay) StageTitle();
-    Counters(player);
+    if (!m->NetPlay && !split::IsVersus()) StageTitle();
+    // Each half of a shared screen shows its own player's counters.
+    Counters(split::On() ? split::Vehicle(split::DrawingPlayer()) : player);
     LifeBars();
     radar::Draw();
+    if (split::IsVersus()) versus::DrawScore();
   }
   // The other side has stopped answering for a while, or went away: drawn
   // last, over the banners and the end-of-match panel.

@@ -13,6 +13,7 @@
 #include "core/mother.h"
 #include "core/registry.h"
 #include "shell/net_watch.h"
+#include "shell/split.h"
 #include "shell/test_.h"
 #include "stage/map.h"
 
@@ -111,6 +112,8 @@ std::string Line(int64_t frame) {
     first = false;
     out += "{\"class\":";
     Text(out, ClassOf(u));
+    // Two players on one screen: whose vehicle it is.
+    if (split::On() && IsA<myunit>(u) && !IsA<enemyunit>(u)) Field(out, "player", static_cast<const myunit*>(u)->Player);
     Field(out, "row", u->VehicleType);
     Field(out, "team", u->Team);
     Field(out, "x", u->Location.X);
@@ -125,7 +128,16 @@ std::string Line(int64_t frame) {
     Field(out, "boost", u->BoostTime);
     out += '}';
   }
-  out += "],\"count\":{\"shot\":" + std::to_string(shots);
+  out += ']';
+  // Two players on one screen: whose vehicle each half follows (0: none).
+  if (split::On()) {
+    auto watched = [](int player) {
+      auto u = split::Watched(player);
+      return u ? u->Player : 0;
+    };
+    out += ",\"watch\":[" + std::to_string(watched(1)) + "," + std::to_string(watched(2)) + "]";
+  }
+  out += ",\"count\":{\"shot\":" + std::to_string(shots);
   Field(out, "shot2", shots2);
   Field(out, "trap1", traps1);
   Field(out, "trap2", traps2);

@@ -108,6 +108,35 @@ TEST(GamepadFold, KeyboardAndPadEitherHoldsAKey) {
   EXPECT_EQ(Held(keyboard), "z down left");
 }
 
+// Two players on one screen: which player each pad plays, and player 2's keys.
+TEST(GamepadFold, OnASharedScreenEachPadPlaysItsPlayer) {
+  struct Case {
+    bool shared;
+    int index, count, player;
+  } cases[] = {
+      {false, 0, 1, 1}, {false, 0, 2, 1}, {false, 1, 2, 0},  // one screen: the first pad only
+      {true, 0, 1, 2},                                        // one pad: player 2
+      {true, 0, 2, 1},  {true, 1, 2, 2},                      // two pads: 1 and 2
+      {true, 1, 1, 0},  {true, 2, 3, 0},
+  };
+  for (const Case& c : cases) {
+    platform::SetPadsShared(c.shared);
+    EXPECT_EQ(platform::PadPlayer(c.index, c.count), c.player)
+        << c.shared << " pad " << c.index << " of " << c.count;
+  }
+  platform::SetPadsShared(false);
+
+  uint8_t keyboard[platform::kKeyCount] = {}, out[platform::kKeyCount];
+  platform::FoldPadFor(Pad(-32768, -32768, 0, 1u << platform::kPadButtonZ | 1u << platform::kPadButtonC | 1u << platform::kPadButtonStart), 2,
+                       keyboard, out);
+  std::string held;
+  for (int k = 0; k < platform::kKeyCount; k++)
+    if (out[k]) held += std::to_string(k) + " ";
+  EXPECT_EQ(held, "19 97 102 104 119 ") << "Pause, a, f, h, w: player 2's keys only";
+  platform::FoldPadFor(Pad(32767, 32767, 0, 1u << platform::kPadButtonX), 0, keyboard, out);
+  EXPECT_EQ(Held(out), "") << "a pad nobody plays holds nothing";
+}
+
 TEST(GamepadHeadless, PadAndKeyboardCombineInTheKeyState) {
   platform::HeadlessPlatform p;
   const uint8_t* keys = p.GetKeyState();
@@ -269,6 +298,22 @@ TEST_F(GamepadRunnerTest, StickDrivesTheCarAndTheButtonFires) {
   EXPECT_GT(moved, 50);
   EXPECT_EQ(lines[139]["count"]["shot"].num, 0);
   EXPECT_GT(lines[159]["count"]["shot"].num, 0) << "the first button fires";
+}
+
+TEST_F(GamepadRunnerTest, OnePadDrivesPlayerTwoOnASharedScreen) {
+  Keys("drive.keys", {"80 pad axis 1 -32768"});
+  Run run = Runner("--players 2 --seed 1 --size 160x120 --frames 140 --keys drive.keys --trace t.jsonl");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<json::Value> lines = Trace("t.jsonl");
+  ASSERT_EQ(lines.size(), 140u);
+  for (const json::Value& u : lines[139]["units"].items) {
+    if (u["class"].str != "myunit") continue;
+    SCOPED_TRACE(u["player"].num);
+    if (u["player"].num == 2)
+      EXPECT_GT(u["speed"].num, 5) << "the pad plays player 2";
+    else
+      EXPECT_EQ(u["speed"].num, 0) << "player 1 keeps the keyboard";
+  }
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST_F(KeysTest, TitleCursorStopsAtTheEdgesButAlwaysSounds) {
   struct Case {
     int from, key, to;
   } cases[] = {
-      {0, key::Down, 1}, {1, key::Down, 2}, {2, key::Down, 2},
-      {2, key::Up, 1},   {1, key::Up, 0},   {0, key::Up, 0},
+      {0, key::Down, 1}, {1, key::Down, 2}, {2, key::Down, 3}, {3, key::Down, 3},
+      {3, key::Up, 2},   {2, key::Up, 1},   {1, key::Up, 0},   {0, key::Up, 0},
   };
   Mother* m = Actor::M;
   for (const Case& c : cases) {

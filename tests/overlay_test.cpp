@@ -148,7 +148,7 @@ TEST_F(Overlay, FrameRateFieldIsTenBytesInEveryMode) {
 TEST_F(Overlay, TitleMenuShowsTheChosenItemBright) {
   Actor::M->Mode = world::GAME_TITLE;
   const char* items[3] = {"menu_stage.bmp", "menu_net.bmp", "menu_exit.bmp"};
-  const float ys[3] = {48, 112, 176};
+  const float ys[3] = {28, 80, 132};
   for (int cursor = 0; cursor < 3; cursor++) {
     SCOPED_TRACE(cursor);
     Actor::M->TitleCursor = cursor;
@@ -177,10 +177,10 @@ TEST_F(Overlay, TitleMenuItemIsThreeTimesBrighterOnScreenWhenChosen) {
   float hw = static_cast<float>(item->Width) / 2, hh = static_cast<float>(item->Height) / 2;
   Actor::M->TitleCursor = 0;
   Render();
-  long chosen = Brightness(-hw, 48 - hh, hw, 48 + hh);
+  long chosen = Brightness(-hw, 28 - hh, hw, 28 + hh);
   Actor::M->TitleCursor = 2;
   Render();
-  long dimmed = Brightness(-hw, 48 - hh, hw, 48 + hh);
+  long dimmed = Brightness(-hw, 28 - hh, hw, 28 + hh);
   ASSERT_GT(dimmed, 0);
   EXPECT_NEAR(static_cast<double>(chosen) / static_cast<double>(dimmed), 3.0, 0.15);
 }

@@ -133,7 +133,7 @@ void HeadlessPlatform::BeginFrame() {
   while (nextKeyEvent_ < keyEvents_.size() && keyEvents_[nextKeyEvent_].frame <= frame) {
     ApplyEvent(keyEvents_[nextKeyEvent_++]);
   }
-  FoldPad(pad_, keyboard_, keys_);
+  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
   latch_.HoldInto(keys_);
   if (frameHook_) frameHook_(frame);
   ++framesStarted_;
@@ -209,25 +209,25 @@ void HeadlessPlatform::SetKey(int code, bool down) {
   if (code < 0 || code >= kKeyCount) return;
   keyboard_[code] = down ? 1 : 0;
   if (down) latch_.Press(code);
-  FoldPad(pad_, keyboard_, keys_);
+  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
 }
 
 void HeadlessPlatform::SetPadButton(int button, bool down) {
   if (button < 0 || button >= 32) return;
   uint32_t bit = 1u << button;
   pad_.Buttons = down ? pad_.Buttons | bit : pad_.Buttons & ~bit;
-  FoldPad(pad_, keyboard_, keys_);
+  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
 }
 
 void HeadlessPlatform::SetPadAxis(int axis, int value) {
   if (axis == 0) pad_.AxisX = value;
   if (axis == 1) pad_.AxisY = value;
-  FoldPad(pad_, keyboard_, keys_);
+  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
 }
 
 void HeadlessPlatform::SetPadHat(uint8_t bits) {
   pad_.Hat = bits;
-  FoldPad(pad_, keyboard_, keys_);
+  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
 }
 
 void HeadlessPlatform::PushQuit() { ++pushedQuits_; }

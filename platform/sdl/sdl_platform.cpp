@@ -21,9 +21,11 @@ static_assert(kFullScreen == SDL_FULLSCREEN);
 
 int SdlPlatform::Init(uint32_t flags) {
   int result = SDL_Init(flags);
-  // The first joystick, if one is plugged in now, plays along with the keyboard.
+  // The first joystick, if one is plugged in now, plays along with the
+  // keyboard; a second one is opened for two players on one screen.
   if (result == 0 && !joystick_ && SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0)
     joystick_ = SDL_JoystickOpen(0);
+  if (result == 0 && joystick_ && !joystick2_ && SDL_NumJoysticks() > 1) joystick2_ = SDL_JoystickOpen(1);
   return result;
 }
 
@@ -59,23 +61,29 @@ bool SdlPlatform::PollEvent(int* type) {
 
 uint32_t SdlPlatform::GetTicks() { return SDL_GetTicks(); }
 
-void SdlPlatform::ReadPad(PadState* pad) {
-  SDL_JoystickUpdate();
-  if (SDL_JoystickNumAxes(joystick_) >= 2) {
-    pad->AxisX = SDL_JoystickGetAxis(joystick_, 0);
-    pad->AxisY = SDL_JoystickGetAxis(joystick_, 1);
+void SdlPlatform::ReadPad(_SDL_Joystick* joystick, PadState* pad) {
+  if (SDL_JoystickNumAxes(joystick) >= 2) {
+    pad->AxisX = SDL_JoystickGetAxis(joystick, 0);
+    pad->AxisY = SDL_JoystickGetAxis(joystick, 1);
   }
-  if (SDL_JoystickNumHats(joystick_) >= 1) pad->Hat = SDL_JoystickGetHat(joystick_, 0);
-  int buttons = SDL_JoystickNumButtons(joystick_);
+  if (SDL_JoystickNumHats(joystick) >= 1) pad->Hat = SDL_JoystickGetHat(joystick, 0);
+  int buttons = SDL_JoystickNumButtons(joystick);
   for (int i = 0; i < buttons && i < 32; i++)
-    if (SDL_JoystickGetButton(joystick_, i)) pad->Buttons |= 1u << i;
+    if (SDL_JoystickGetButton(joystick, i)) pad->Buttons |= 1u << i;
 }
 
 const uint8_t* SdlPlatform::GetKeyState() {
   const uint8_t* keyboard = SDL_GetKeyState(nullptr);
   PadState pad;
-  if (joystick_) ReadPad(&pad);
-  FoldPad(pad, keyboard, keys_);
+  if (joystick_) SDL_JoystickUpdate();
+  if (joystick_) ReadPad(joystick_, &pad);
+  int pads = joystick2_ ? 2 : joystick_ ? 1 : 0;
+  FoldPadFor(pad, PadPlayer(0, pads), keyboard, keys_);
+  if (joystick2_) {
+    PadState second;
+    ReadPad(joystick2_, &second);
+    FoldPadFor(second, PadPlayer(1, pads), keys_, keys_);
+  }
   latch_.HoldInto(keys_);  // a tap since the last frame shows as held for this one
   return keys_;
 }
@@ -100,8 +108,9 @@ bool SdlPlatform::ToggleFullScreen() {
 }
 
 void SdlPlatform::Quit() {
+  if (joystick2_) SDL_JoystickClose(joystick2_);
   if (joystick_) SDL_JoystickClose(joystick_);
-  joystick_ = nullptr;
+  joystick_ = joystick2_ = nullptr;
   SDL_Quit();
   screen_ = Screen{};
 }

@@ -28,12 +28,13 @@ class SdlPlatform : public Platform {
   void Quit() override;
 
  private:
-  void ReadPad(PadState* pad);
+  void ReadPad(_SDL_Joystick* joystick, PadState* pad);
 
   GLAttributes attributes_;
   bool haveAttributes_ = false;  // leave SDL's defaults alone until asked
   Screen screen_;
   _SDL_Joystick* joystick_ = nullptr;  // the first joystick, when there was one at Init
+  _SDL_Joystick* joystick2_ = nullptr;  // the second, when there were two
   uint8_t keys_[kKeyCount] = {};       // the keyboard with the joystick folded in
   KeyLatch latch_;                     // keys that went down since the last frame
 };

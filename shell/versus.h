@@ -1,0 +1,26 @@
+// Versus: two players on one machine, one against the other, best of five
+// rounds on one arena; a round is won once the other's wreck is gone, and
+// after the third win the game goes back to the title.
+#pragma once
+
+namespace versus {
+
+constexpr int kWinsNeeded = 3;
+
+// A new match: no rounds won yet.
+void Clear();
+// Decides the round once a vehicle is gone (Mother::Outcome 1 for a
+// winner, 2 when both went at once).
+void Decide();
+// The player who won the round just decided, 0 for none.
+int RoundWinner();
+int Wins(int player);
+// The outcome banner of the drawing player's half.
+const char* Banner();
+// Three seconds after the outcome: the next round, or the title after the
+// deciding one.
+void HandOn();
+// The score, at the top of each half.
+void DrawScore();
+
+}  // namespace versus
