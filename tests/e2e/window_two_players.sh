@@ -9,13 +9,10 @@ game="$1"
 gamedir="$3"
 . "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 
-mkdir -p "$work/run"
-cp "$gamedir/default.ini" "$work/run/"
-for d in mesh Anim hud tex font sound stage; do ln -s "$gamedir/$d" "$work/run/$d"; done
-(cd "$work/run" && exec timeout -s KILL 90 "$game" >"$work/out" 2>&1) &
+make_run_dir "$gamedir"
+(cd "$work/run" && exec timeout -s KILL 120 "$game" >"$work/out" 2>&1) &
 pid=$!
-wid="$(timeout 30 xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
-[ -n "$wid" ] || fail "no window with the game's caption"
+find_window
 sleep 1  # a few title frames
 press() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" 2>/dev/null

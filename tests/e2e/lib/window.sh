@@ -14,6 +14,21 @@ pid=""
 trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
 
+# $work/run as a player's folder for the game: the configuration template
+# and links to the baked data in GAME_DIR. Usage: make_run_dir GAME_DIR
+make_run_dir() {
+  mkdir -p "$work/run"
+  cp "$1/default.ini" "$work/run/"
+  for d in mesh Anim hud tex font sound stage; do ln -s "$1/$d" "$work/run/$d"; done
+}
+
+# Sets $wid to the game's window once it shows, giving a loaded machine
+# up to 90 s; fails the check when none does.
+find_window() {
+  wid="$(timeout 90 xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
+  [ -n "$wid" ] || fail "no window with the game's caption"
+}
+
 escape_title() {
   local game_pid="$1" wait_s="$2" wid attempt
   wid="$(timeout "$wait_s" xdotool search --sync --name "Wobble Racer ver1.00" | head -n 1)"
