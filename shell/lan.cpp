@@ -51,9 +51,9 @@ void BadOption(const std::string& fileName, const char* key, const std::string& 
 }  // namespace
 
 void ReadOptions(const Ini& ini, const std::string& fileName) {
-  auto it = ini.Sections.find("Options");
-  if (it == ini.Sections.end()) return;
-  if (auto a = it->second.find("DiscoveryAddress"); a != it->second.end()) {
+  const Ini::Section* options = ini.Find("Options");
+  if (!options) return;
+  if (auto a = options->find("DiscoveryAddress"); a != options->end()) {
     uint32_t n = net::ParseAddress(a->second);
     if (n == net::NoAddress && a->second != "255.255.255.255") {
       BadOption(fileName, "DiscoveryAddress", a->second, "is not an IPv4 address");
@@ -62,7 +62,7 @@ void ReadOptions(const Ini& ini, const std::string& fileName) {
       gTargetSet = true;
     }
   }
-  if (auto p = it->second.find("DiscoveryPort"); p != it->second.end()) {
+  if (auto p = options->find("DiscoveryPort"); p != options->end()) {
     uint32_t v = 0;
     if (!config::ParseUnsigned(p->second, &v) || v < 1 || v > 65535)
       BadOption(fileName, "DiscoveryPort", p->second, "is not a port from 1 to 65535");
