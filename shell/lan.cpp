@@ -13,6 +13,7 @@
 #include "shell/ini.h"
 #include "shell/netlink.h"
 #include "shell/netplay.h"
+#include "shell/test_.h"
 #include "core/world.h"
 
 namespace lan {
@@ -37,8 +38,6 @@ std::string MachineName() {
   if (gethostname(name, sizeof name - 1) != 0) return "host";
   return name;
 }
-
-bool Pressed(const uint8_t* keys, const uint8_t* previous, int key) { return keys[key] && !previous[key]; }
 
 // A player's typo in the options never stops the game: the default stays,
 // with one line saying so.
@@ -116,15 +115,15 @@ int Picked() { return gPicked; }
 bool EntryKeys(const uint8_t* keys, const uint8_t* previous) {
   Mother* m = Actor::M;
   int count = static_cast<int>(gFinder.Hosts().size());
-  if (Pressed(keys, previous, kDown) && gPicked + 1 < count) {
+  if (test_::Pushed(keys, previous, kDown) && gPicked + 1 < count) {
     gPicked++;
     return true;
   }
-  if (Pressed(keys, previous, kUp) && gPicked >= 0) {
+  if (test_::Pushed(keys, previous, kUp) && gPicked >= 0) {
     gPicked--;
     return true;
   }
-  if (Pressed(keys, previous, kZ) && gPicked >= 0 && gPicked < count) {
+  if (test_::Pushed(keys, previous, kZ) && gPicked >= 0 && gPicked < count) {
     const net::FoundHost& h = gFinder.Hosts()[static_cast<size_t>(gPicked)];
     m->NetMenuLevel = 2;
     netlink::CallAt(net::AddressText(h.Address), h.Port);
