@@ -74,21 +74,23 @@ void Actor::Key_Control(const uint8_t*, float) {}
 void Actor::Mouse_Control(uint8_t, float, float, float) {}
 void Actor::Touch(Actor*) {}
 
-void Actor::PlayAnim(const std::string& name) {
-  if (!Anim.Keys.count(name)) return;
-  AnimMode = kAnimOnce;
-  AnimTime = 0;
-  AnimLength = Anim.LastTime(name);
-  CurrentAnim = name;
+namespace {
+
+// Starts the named animation from its beginning, once or looping; an
+// animation the actor does not have leaves the current one playing.
+void StartAnim(Actor& a, const std::string& name, uint8_t mode) {
+  if (!a.Anim.Keys.count(name)) return;
+  a.AnimMode = mode;
+  a.AnimTime = 0;
+  a.AnimLength = a.Anim.LastTime(name);
+  a.CurrentAnim = name;
 }
 
-void Actor::LoopAnim(const std::string& name) {
-  if (!Anim.Keys.count(name)) return;
-  AnimMode = kAnimLooping;
-  AnimTime = 0;
-  AnimLength = Anim.LastTime(name);
-  CurrentAnim = name;
-}
+}  // namespace
+
+void Actor::PlayAnim(const std::string& name) { StartAnim(*this, name, kAnimOnce); }
+
+void Actor::LoopAnim(const std::string& name) { StartAnim(*this, name, kAnimLooping); }
 
 void Actor::StopAnim() {
   CurrentAnim.clear();

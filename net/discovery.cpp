@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "math/bytes.h"
 #include "net/socket.h"
 
 namespace net {
@@ -23,8 +24,7 @@ bool MaySend(uint32_t address, bool loopbackOnly) { return !loopbackOnly || IsLo
 
 std::string HostAnswer::toBytes() const {
   std::string out = kAnswerTag;
-  out += static_cast<char>(Port & 0xFF);
-  out += static_cast<char>(Port >> 8);
+  bytes::PutU16(out, Port);
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((Address >> shift) & 0xFF);
   std::string name = Name.substr(0, kMostName);
   out += static_cast<char>(name.size());
@@ -37,7 +37,7 @@ bool HostAnswer::Read(const std::string& bytes, HostAnswer* out) {
   size_t length = static_cast<uint8_t>(bytes[10]);
   if (length > kMostName || bytes.size() != 11 + length) return false;
   HostAnswer a;
-  a.Port = static_cast<uint16_t>(static_cast<uint8_t>(bytes[4]) | static_cast<uint8_t>(bytes[5]) << 8);
+  a.Port = bytes::U16(bytes, 4);
   if (a.Port == 0) return false;
   for (int i = 0; i < 4; i++) a.Address = a.Address << 8 | static_cast<uint8_t>(bytes[6 + static_cast<size_t>(i)]);
   a.Name = bytes.substr(11);

@@ -1,6 +1,8 @@
 // The bytes a stream connection has brought in.
 #include "net/stream_buffer.h"
 
+#include "math/bytes.h"
+
 namespace net {
 
 void StreamBuffer::Add(const char* bytes, size_t count, bool newRead) {
@@ -31,9 +33,7 @@ size_t StreamBuffer::NextReadStart(size_t at) const {
 
 bool StreamBuffer::TakeU32(uint32_t* value) {
   if (bytes_.size() < 4) return false;
-  uint32_t v = 0;
-  for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[static_cast<size_t>(i)])) << (8 * i);
-  *value = v;
+  *value = bytes::U32(bytes_, 0);
   Drop(4);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "render/image.h"
 
 #include "core/files.h"
+#include "math/bytes.h"
 
 namespace subs {
 
@@ -17,17 +18,6 @@ constexpr size_t kHeader = 54;
 constexpr size_t kPixels8 = 1078;  // header + 256 palette entries of 4 bytes
 constexpr uint32_t kMaxSide = 8192;
 
-uint32_t Read32(const std::string& b, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
-}
-
-uint16_t Read16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
-}
-
 struct Shape {
   uint32_t width = 0, height = 0;
   uint16_t bits = 0;
@@ -37,9 +27,9 @@ struct Shape {
 // a short file, an empty or absurd size, or a width rows would be padded at.
 bool ReadShape(const std::string& file, Shape* shape) {
   if (file.size() < kHeader) return false;
-  shape->width = Read32(file, 18);
-  shape->height = Read32(file, 22);
-  shape->bits = Read16(file, 28);
+  shape->width = bytes::U32(file, 18);
+  shape->height = bytes::U32(file, 22);
+  shape->bits = bytes::U16(file, 28);
   if (shape->width == 0 || shape->height == 0) return false;
   if (shape->width > kMaxSide || shape->height > kMaxSide) return false;
   return shape->width % 4 == 0;

@@ -17,30 +17,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "math/matrix.h"
 #include "render/image.h"
 #include "render/rMesh.h"
 
 namespace {
 
-// A 3 x 3 matrix, rows first.
-struct Mat3 {
-  float m[3][3];
-};
-
-inline Mat3 Mul(const Mat3& a, const Mat3& b) {
-  Mat3 r{};
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
-  return r;
-}
-
-[[gnu::always_inline]] inline Vector Apply(const Mat3& a, const Vector& v) {
-  return {a.m[0][0] * v.X + a.m[0][1] * v.Y + a.m[0][2] * v.Z, a.m[1][0] * v.X + a.m[1][1] * v.Y + a.m[1][2] * v.Z,
-          a.m[2][0] * v.X + a.m[2][1] * v.Y + a.m[2][2] * v.Z};
-}
+using matrix::Apply;
+using matrix::Diagonal;
+using matrix::M3;
+using matrix::Product;
 
 // GL's rotation by a turn in 65536ths about one axis (0 X, 1 Y, 2 Z).
-Mat3 Turn(float units, int axis) {
+M3 Turn(float units, int axis) {
   if (units == 0) return {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
   float degrees = units * (360.0f / 65536.0f);
   auto radians = static_cast<float>(degrees * M_PI / 180.0);
@@ -52,11 +41,9 @@ Mat3 Turn(float units, int axis) {
   }
 }
 
-Mat3 Diagonal(float x, float y, float z) { return {{{x, 0, 0}, {0, y, 0}, {0, 0, z}}}; }
-
 // The normals' scale: the inverse of the scale, or, when an axis is
 // squashed flat, the cofactors, which point the same way where defined.
-Mat3 NormalScale(const Vector& s) {
+M3 NormalScale(const Vector& s) {
   if (s.X != 0 && s.Y != 0 && s.Z != 0) return Diagonal(1 / s.X, 1 / s.Y, 1 / s.Z);
   return Diagonal(s.Y * s.Z, s.X * s.Z, s.X * s.Y);
 }
@@ -87,7 +74,7 @@ struct PartBatch {
   // the same for every copy (animated meshes are posed per actor and never
   // batched): its offset and turn in the mesh.
   Vector Offset;
-  Mat3 Own{};
+  M3 Own{};
   std::vector<const rMeshObj*> Chain;
   std::vector<float> Vertices, Normals, TexCoords, Colours;
   // Drawn fast: the part's unique corners' texture coordinates as GL reads
@@ -189,22 +176,16 @@ void Clear() {
 
 // The view volume of the current projection and camera matrices.
 void ViewPlanes() {
-  GLfloat pr[16], mv[16], c[16];
+  GLfloat pr[16], mv[16];
   glGetFloatv(GL_PROJECTION_MATRIX, pr);
   glGetFloatv(GL_MODELVIEW_MATRIX, mv);
-  // c = projection x modelview, both stored column by column.
-  for (int col = 0; col < 4; col++)
-    for (int row = 0; row < 4; row++) {
-      float sum = 0;
-      for (int k = 0; k < 4; k++) sum += pr[k * 4 + row] * mv[col * 4 + k];
-      c[col * 4 + row] = sum;
-    }
+  matrix::M4 c = matrix::FromColumns(pr) * matrix::FromColumns(mv);
   // Left, right, bottom, top, near, far: the fourth row plus or minus another.
   for (int p = 0; p < 6; p++) {
     int row = p / 2;
     float sign = p % 2 == 0 ? 1.0f : -1.0f;
     float* plane = g_planes[p];
-    for (int col = 0; col < 4; col++) plane[col] = c[col * 4 + 3] + sign * c[col * 4 + row];
+    for (int col = 0; col < 4; col++) plane[col] = c.m[3][col] + sign * c.m[row][col];
     plane[4] = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
   }
 }
@@ -251,7 +232,7 @@ Batch& Start(rMesh* mesh, int style) {
     for (auto node = pb.Chain.rbegin(); node != pb.Chain.rend(); ++node) {
       const rMeshObj& n = **node;
       pb.Offset += Apply(pb.Own, n.Location);
-      pb.Own = Mul(pb.Own, Mul(Mul(Turn(n.Rotation.Roll, 2), Turn(n.Rotation.Yaw, 1)), Turn(n.Rotation.Pitch, 0)));
+      pb.Own = Product(pb.Own, Product(Product(Turn(n.Rotation.Roll, 2), Turn(n.Rotation.Yaw, 1)), Turn(n.Rotation.Pitch, 0)));
       reach += n.Location.vsize();
     }
     batch.Reach = std::max(batch.Reach, reach);
@@ -408,12 +389,12 @@ void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation
   bool reference = CurrentMeshDrawing() == MeshDrawing::Reference;
   float handedness = scale.X * scale.Y * scale.Z;
   int side = handedness > 0 ? 0 : handedness < 0 ? 1 : 2;
-  Mat3 turn = Mul(Mul(Turn(rotation.Pitch, 0), Turn(rotation.Yaw, 1)), Turn(rotation.Roll, 2));
-  Mat3 scaled = Mul(turn, Diagonal(scale.X, scale.Y, scale.Z));
-  Mat3 normalBase = Mul(turn, NormalScale(scale));
+  M3 turn = Product(Product(Turn(rotation.Pitch, 0), Turn(rotation.Yaw, 1)), Turn(rotation.Roll, 2));
+  M3 scaled = Product(turn, Diagonal(scale.X, scale.Y, scale.Z));
+  M3 normalBase = Product(turn, NormalScale(scale));
   for (size_t p = 0; p < batch.PartCount; p++) {
     PartBatch& pb = batch.Parts[p];
-    Mat3 corners = Mul(scaled, pb.Own);
+    M3 corners = Product(scaled, pb.Own);
     Vector origin = location + Apply(scaled, pb.Offset);
     const rMeshObj& part = *pb.Part;
     if (!reference) {
@@ -436,7 +417,7 @@ void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation
       continue;
     }
     size_t at = pb.Vertices.size();
-    Mat3 normals = Mul(normalBase, pb.Own);
+    M3 normals = Product(normalBase, pb.Own);
     pb.Vertices.resize(at + pb.Corners * 3);
     pb.Normals.resize(at + pb.Corners * 3);
     float* v = pb.Vertices.data() + at;

@@ -353,6 +353,42 @@ void rMesh::Load(const std::string& fileName) {
   }
 }
 
+namespace {
+
+// Drawing opaque: the depth test on and nothing blended in. The blend
+// factors are handed back for a caller that changes and restores them.
+bool DrawsOpaque(GLint* source, GLint* destination) {
+  *source = GL_ONE, *destination = GL_ZERO;
+  glGetIntegerv(GL_BLEND_SRC, source);
+  glGetIntegerv(GL_BLEND_DST, destination);
+  return *source == GL_ONE && *destination == GL_ZERO && glIsEnabled(GL_DEPTH_TEST);
+}
+
+const rMaterial* PartMaterial(const rMesh& mesh, const rMeshObj& part) {
+  auto material = mesh.Materials.find(part.MaterialName);
+  return material != mesh.Materials.end() ? &material->second : nullptr;
+}
+
+// One part under the matrix already set: unlit when drawn fast, lit through
+// its material the reference way.
+void DrawPart(UnlitState& unlit, const rMeshObj& part, const rMaterial* m, float alpha, bool opaque,
+              float handedness) {
+  if (g_drawing == MeshDrawing::Fast) {
+    DrawUnlit(unlit, part, m, alpha, opaque, handedness);
+    return;
+  }
+  size_t covered = part.Vertices.size();
+  if (m) {
+    covered = BindMaterialTexture(part, *m);
+    SetMeshMaterial(*m, alpha);
+  } else {
+    Untextured();
+  }
+  DrawTriangles(part, covered);
+}
+
+}  // namespace
+
 void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, const Vector& scale,
               float alpha) {
   // Not "!(alpha > 0)": a NaN alpha draws.
@@ -363,11 +399,8 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
   glRotatef(rotation.Yaw * kUnitsToDegrees, 0, 1, 0);
   glRotatef(rotation.Roll * kUnitsToDegrees, 0, 0, 1);
   glScalef(scale.X, scale.Y, scale.Z);
-  // Opaque: drawn with the depth test on and nothing blended in.
-  GLint source = GL_ONE, destination = GL_ZERO;
-  glGetIntegerv(GL_BLEND_SRC, &source);
-  glGetIntegerv(GL_BLEND_DST, &destination);
-  bool opaque = source == GL_ONE && destination == GL_ZERO && glIsEnabled(GL_DEPTH_TEST);
+  GLint source, destination;
+  bool opaque = DrawsOpaque(&source, &destination);
   float handedness = Handedness(scale);
   UnlitState unlit = BeginUnlit();
 
@@ -381,21 +414,7 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
       glRotatef(n.Rotation.Yaw * kUnitsToDegrees, 0, 1, 0);
       glRotatef(n.Rotation.Pitch * kUnitsToDegrees, 1, 0, 0);
     }
-
-    auto material = mesh->Materials.find(part.MaterialName);
-    const rMaterial* m = material != mesh->Materials.end() ? &material->second : nullptr;
-    if (g_drawing == MeshDrawing::Fast) {
-      DrawUnlit(unlit, part, m, alpha, opaque, handedness);
-    } else {
-      size_t covered = part.Vertices.size();
-      if (m) {
-        covered = BindMaterialTexture(part, *m);
-        SetMeshMaterial(*m, alpha);
-      } else {
-        Untextured();
-      }
-      DrawTriangles(part, covered);
-    }
+    DrawPart(unlit, part, PartMaterial(*mesh, part), alpha, opaque, handedness);
     glPopMatrix();
   }
   EndUnlit(unlit);
@@ -406,32 +425,18 @@ void DrawLevel(rMesh* mesh, const Vector& scale) {
   if (!mesh) return;
   glPushMatrix();
   glScalef(scale.X, scale.Y, scale.Z);
-  GLint source = GL_ONE, destination = GL_ZERO;
-  glGetIntegerv(GL_BLEND_SRC, &source);
-  glGetIntegerv(GL_BLEND_DST, &destination);
-  bool opaque = source == GL_ONE && destination == GL_ZERO && glIsEnabled(GL_DEPTH_TEST);
+  GLint source, destination;
+  bool opaque = DrawsOpaque(&source, &destination);
   float handedness = Handedness(scale);
   UnlitState unlit = BeginUnlit();
 
   for (const auto& [name, part] : mesh->Objects) {
     glPushMatrix();
     glTranslatef(part.Location.X, part.Location.Y, part.Location.Z);
-    auto material = mesh->Materials.find(part.MaterialName);
-    const rMaterial* m = material != mesh->Materials.end() ? &material->second : nullptr;
+    const rMaterial* m = PartMaterial(*mesh, part);
     bool additive = m && Has(part.MaterialName, "#A");
     if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    if (g_drawing == MeshDrawing::Fast) {
-      DrawUnlit(unlit, part, m, 1.0f, opaque && !additive, handedness);
-    } else {
-      size_t covered = part.Vertices.size();
-      if (m) {
-        covered = BindMaterialTexture(part, *m);
-        SetMeshMaterial(*m, 1.0f);
-      } else {
-        Untextured();
-      }
-      DrawTriangles(part, covered);
-    }
+    DrawPart(unlit, part, m, 1.0f, opaque && !additive, handedness);
     glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
     glPopMatrix();
   }

@@ -69,9 +69,9 @@ static uint32_t Port(const Ini::Section& global, const std::string& key, const s
 }
 
 Settings Read(const Ini& ini, const std::string& fileName) {
-  auto it = ini.Sections.find("Global");
-  if (it == ini.Sections.end()) throw std::runtime_error(fileName + ": missing section Global");
-  const Ini::Section& g = it->second;
+  const Ini::Section* global = ini.Find("Global");
+  if (!global) throw std::runtime_error(fileName + ": missing section Global");
+  const Ini::Section& g = *global;
   Settings s;
   s.Width = Signed(g, "Width", fileName);
   s.Height = Signed(g, "Height", fileName);

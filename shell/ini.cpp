@@ -44,6 +44,11 @@ void Ini::Parse(const std::string& text) {
   }
 }
 
+const Ini::Section* Ini::Find(const std::string& name) const {
+  auto it = Sections.find(name);
+  return it == Sections.end() ? nullptr : &it->second;
+}
+
 void Ini::Show() const {
   for (const auto& [name, pairs] : Sections) {
     std::fputs("[", stdout);

@@ -19,6 +19,8 @@ class Ini {
   void Parse(const std::string& text);
   // Writes every section and pair to standard output.
   virtual void Show() const;
+  // The named section, or null when the file has none.
+  const Section* Find(const std::string& name) const;
 
   std::unordered_map<std::string, Section> Sections;
 

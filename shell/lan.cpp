@@ -13,6 +13,7 @@
 #include "shell/ini.h"
 #include "shell/netlink.h"
 #include "shell/netplay.h"
+#include "shell/test_.h"
 #include "core/world.h"
 
 namespace lan {
@@ -38,8 +39,6 @@ std::string MachineName() {
   return name;
 }
 
-bool Pressed(const uint8_t* keys, const uint8_t* previous, int key) { return keys[key] && !previous[key]; }
-
 // A player's typo in the options never stops the game: the default stays,
 // with one line saying so.
 void BadOption(const std::string& fileName, const char* key, const std::string& value, const char* why) {
@@ -51,9 +50,9 @@ void BadOption(const std::string& fileName, const char* key, const std::string& 
 }  // namespace
 
 void ReadOptions(const Ini& ini, const std::string& fileName) {
-  auto it = ini.Sections.find("Options");
-  if (it == ini.Sections.end()) return;
-  if (auto a = it->second.find("DiscoveryAddress"); a != it->second.end()) {
+  const Ini::Section* options = ini.Find("Options");
+  if (!options) return;
+  if (auto a = options->find("DiscoveryAddress"); a != options->end()) {
     uint32_t n = net::ParseAddress(a->second);
     if (n == net::NoAddress && a->second != "255.255.255.255") {
       BadOption(fileName, "DiscoveryAddress", a->second, "is not an IPv4 address");
@@ -62,7 +61,7 @@ void ReadOptions(const Ini& ini, const std::string& fileName) {
       gTargetSet = true;
     }
   }
-  if (auto p = it->second.find("DiscoveryPort"); p != it->second.end()) {
+  if (auto p = options->find("DiscoveryPort"); p != options->end()) {
     uint32_t v = 0;
     if (!config::ParseUnsigned(p->second, &v) || v < 1 || v > 65535)
       BadOption(fileName, "DiscoveryPort", p->second, "is not a port from 1 to 65535");
@@ -116,15 +115,15 @@ int Picked() { return gPicked; }
 bool EntryKeys(const uint8_t* keys, const uint8_t* previous) {
   Mother* m = Actor::M;
   int count = static_cast<int>(gFinder.Hosts().size());
-  if (Pressed(keys, previous, kDown) && gPicked + 1 < count) {
+  if (test_::Pushed(keys, previous, kDown) && gPicked + 1 < count) {
     gPicked++;
     return true;
   }
-  if (Pressed(keys, previous, kUp) && gPicked >= 0) {
+  if (test_::Pushed(keys, previous, kUp) && gPicked >= 0) {
     gPicked--;
     return true;
   }
-  if (Pressed(keys, previous, kZ) && gPicked >= 0 && gPicked < count) {
+  if (test_::Pushed(keys, previous, kZ) && gPicked >= 0 && gPicked < count) {
     const net::FoundHost& h = gFinder.Hosts()[static_cast<size_t>(gPicked)];
     m->NetMenuLevel = 2;
     netlink::CallAt(net::AddressText(h.Address), h.Port);

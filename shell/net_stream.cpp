@@ -2,38 +2,14 @@
 #include "shell/net_stream.h"
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "battle/unit.h"
+#include "math/bytes.h"
 
 namespace netplay {
 
 namespace {
-
-uint32_t U32At(const char* p) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; i++) v |= static_cast<uint32_t>(static_cast<uint8_t>(p[i])) << (8 * i);
-  return v;
-}
-
-float FloatAt(const char* p) {
-  uint32_t v = U32At(p);
-  float f;
-  std::memcpy(&f, &v, sizeof f);
-  return f;
-}
-
-// A plausible record's 44 bytes, read without a copy.
-void ReadAt(const char* p, SendInfo* out) {
-  float f[10];
-  for (int i = 0; i < 10; i++) f[i] = FloatAt(p + 4 + 4 * i);
-  out->Keys = U32At(p);
-  out->Location = {f[0], f[1], f[2]};
-  out->Rotation = {f[3], f[4], f[5]};
-  out->Velocity = {f[6], f[7], f[8]};
-  out->Life = f[9];
-}
 
 // Where the first answer in the bytes begins and which it is, or npos.
 size_t FindAnswer(std::string_view bytes, int* answer) {
@@ -57,7 +33,8 @@ size_t TakeRecords(const net::StreamBuffer& in, size_t end, MatchInput* out) {
   size_t at = 0;
   while (end - at >= SendInfo::Size) {
     if (Plausible(bytes.data() + at)) {
-      ReadAt(bytes.data() + at, &out->Newest);
+      // Read in place: a plausible record is whole and finite.
+      SendInfo::Read(bytes.substr(at, SendInfo::Size), &out->Newest);
       out->bRecord = true;
       at += SendInfo::Size;
     } else {
@@ -71,9 +48,10 @@ size_t TakeRecords(const net::StreamBuffer& in, size_t end, MatchInput* out) {
 }  // namespace
 
 bool Plausible(const char* bytes) {
-  if (U32At(bytes) >= 128) return false;
-  for (int i = 0; i < 10; i++) {
-    float f = FloatAt(bytes + 4 + 4 * i);
+  std::string_view record(bytes, SendInfo::Size);
+  if (bytes::U32(record, 0) >= 128) return false;
+  for (size_t i = 0; i < 10; i++) {
+    float f = bytes::F32(record, 4 + 4 * i);
     if (!std::isfinite(f)) return false;
     bool placeOrLife = i < 3 || i == 9;
     if (placeOrLife && f != 0 && std::fabs(f) < 1e-20f) return false;

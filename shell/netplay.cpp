@@ -30,8 +30,8 @@ namespace {
 
 using bytes::PutU32;
 void PutFloat(std::string& out, float f) { bytes::PutF32(out, f); }
-uint32_t GetU32(const std::string& in, size_t at) { return bytes::U32(in, at); }
-float GetFloat(const std::string& in, size_t at) { return bytes::F32(in, at); }
+uint32_t GetU32(std::string_view in, size_t at) { return bytes::U32(in, at); }
+float GetFloat(std::string_view in, size_t at) { return bytes::F32(in, at); }
 
 std::vector<std::string> gHostAddresses;
 
@@ -79,7 +79,7 @@ std::string SendInfo::toBytes() const {
   return out;
 }
 
-bool SendInfo::Read(const std::string& bytes, SendInfo* out) {
+bool SendInfo::Read(std::string_view bytes, SendInfo* out) {
   if (bytes.size() < Size) return false;
   float f[10];
   for (size_t i = 0; i < 10; i++) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "math/vector.h"
@@ -31,7 +32,7 @@ struct SendInfo {
   std::string toBytes() const;
   // Reads the first 44 bytes of a message; false when it is shorter or any
   // of its numbers is not finite (such a record is not applied).
-  static bool Read(const std::string& bytes, SendInfo* out);
+  static bool Read(std::string_view bytes, SendInfo* out);
 };
 
 // The seven held keys as the record's bit set.

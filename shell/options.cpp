@@ -85,19 +85,18 @@ bool Set(const std::string& key, const std::string& value) {
 
 void Load(const Ini& ini) {
   Reset();
-  auto global = ini.Sections.find("Global");
-  if (global != ini.Sections.end()) {
+  if (const Ini::Section* global = ini.Find("Global")) {
     // Global's own reader has already checked it; only the lowest bit counts.
-    auto full = global->second.find("FullScreen");
-    if (full != global->second.end() && !full->second.empty())
+    auto full = global->find("FullScreen");
+    if (full != global->end() && !full->second.empty())
       Set("FullScreen", ((full->second.back() - '0') & 1) ? "1" : "0");
   }
-  auto section = ini.Sections.find("Options");
-  if (section == ini.Sections.end()) return;
+  const Ini::Section* section = ini.Find("Options");
+  if (!section) return;
   for (const Option& o : Table()) {
     if (std::string(o.Key) == "FullScreen") continue;
-    auto pair = section->second.find(o.Key);
-    if (pair == section->second.end()) continue;
+    auto pair = section->find(o.Key);
+    if (pair == section->end()) continue;
     if (Set(o.Key, pair->second)) continue;
     std::fprintf(stderr, "wobble-racer: Options %s=%s is not a value it takes; using %s\n", o.Key,
                  pair->second.c_str(), o.Values[static_cast<size_t>(o.Default)].c_str());

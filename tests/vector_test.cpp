@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "math/matrix.h"
 #include "math/vector.h"
 
 namespace {
@@ -153,6 +154,34 @@ TEST(VectorMatrixTest, MultMatrixMultipliesOrRefusesMismatchedSizes) {
   EXPECT_TRUE(vector::MultMatrix(vector::CreateIdentity(4), column).empty());
   EXPECT_TRUE(vector::MultMatrix(column, a).empty());
   EXPECT_TRUE(vector::MultMatrix({}, column).empty());
+}
+
+// The stack matrix: its two products agree with vector::MultMatrix on the
+// values and differ only in the sign of a zero that is summed from -0 terms:
+// operator* starts from zero (+0), Product from the first term (-0 kept).
+TEST(SquareMatrixTest, ProductsMatchMultMatrixAndKeepOrDropMinusZero) {
+  matrix::M3 a{{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}}, b{{{-1, 0, 2}, {0, 3, 0}, {1, 0, -1}}};
+  vector::Matrix want = vector::MultMatrix(vector::CreateMatrix(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+                                           vector::CreateMatrix(3, 3, {-1, 0, 2, 0, 3, 0, 1, 0, -1}));
+  matrix::M3 zero = a * b, first = matrix::Product(a, b);
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      EXPECT_EQ(zero.m[i][j], want[i][j]) << i << "," << j;
+      EXPECT_EQ(first.m[i][j], want[i][j]) << i << "," << j;
+    }
+  // Every term of the corner is -1 x 0 = -0.
+  matrix::M3 minus{{{-1, -1, -1}, {0, 1, 0}, {0, 0, 1}}}, none{};
+  EXPECT_FALSE(std::signbit((minus * none).m[0][0]));
+  EXPECT_TRUE(std::signbit(matrix::Product(minus, none).m[0][0]));
+  Vector v = matrix::Apply(matrix::Diagonal(2, 3, -1), Vector{1, 2, 3});
+  EXPECT_EQ(v, (Vector{2, 6, -3}));
+  // GL's sixteen floats, column by column: a translation by (5, 6, 7).
+  const float gl[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
+  matrix::M4 t = matrix::FromColumns(gl);
+  EXPECT_EQ(t.m[0][3], 5);
+  EXPECT_EQ(t.m[2][3], 7);
+  EXPECT_EQ(t.m[3][0], 0);
+  EXPECT_EQ((t * t).m[1][3], 12);
 }
 
 TEST(VectorRandomTest, FrandStaysBelowOneAndReachesNearIt) {
