@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
+
 struct Controls {
   bool Left = false, Right = false, Forward = false, Back = false;
   bool Fire = false, Trap = false, Boost = false;
@@ -20,8 +22,10 @@ struct KeySet {
 
 // Player 1: the arrow keys, Z, X, C. Player 2: W, A, S, D with F, G, H.
 inline constexpr KeySet kPlayerKeys[2] = {
-    {276, 275, 273, 274, 'z', 'x', 'c'},
-    {'a', 'd', 'w', 's', 'f', 'g', 'h'},
+    {platform::key::Left, platform::key::Right, platform::key::Up, platform::key::Down, platform::key::Z,
+     platform::key::X, platform::key::C},
+    {platform::key::A, platform::key::D, platform::key::W, platform::key::S, platform::key::F, platform::key::G,
+     platform::key::H},
 };
 
 // The keys of player 1 or 2 (anything else reads as player 1).

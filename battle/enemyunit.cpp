@@ -20,21 +20,48 @@ void enemyunit::Tick(float dt) {
   if (!M->bStarted) return;
   EnemyProc();
   DeltaTime = dt;
-  Drive(bForward, bBack, bLeft, bRight, bShot, bTrap, bBoost);
+  Drive(Held());
+}
+
+Controls enemyunit::ControlsOf(const DriverControls& d) {
+  Controls c;
+  c.Left = d.Left;
+  c.Right = d.Right;
+  c.Forward = d.Forward;
+  c.Back = d.Back;
+  c.Fire = d.Shot;
+  c.Trap = d.Trap;
+  c.Boost = d.Boost;
+  return c;
+}
+
+Controls enemyunit::Held() const {
+  Controls c;
+  c.Left = bLeft;
+  c.Right = bRight;
+  c.Forward = bForward;
+  c.Back = bBack;
+  c.Fire = bShot;
+  c.Trap = bTrap;
+  c.Boost = bBoost;
+  return c;
+}
+
+void enemyunit::Hold(const Controls& c) {
+  bLeft = c.Left;
+  bRight = c.Right;
+  bForward = c.Forward;
+  bBack = c.Back;
+  bShot = c.Fire;
+  bTrap = c.Trap;
+  bBoost = c.Boost;
 }
 
 void enemyunit::EnemyProc() {
   // Without a player the controls of the last decided frame stay.
   std::shared_ptr<myunit> player = Iterate<myunit>();
   if (!player) return;
-  DriverControls c = difficulty::Decide(*this, *player);
-  bLeft = c.Left;
-  bRight = c.Right;
-  bForward = c.Forward;
-  bBack = c.Back;
-  bShot = c.Shot;
-  bTrap = c.Trap;
-  bBoost = c.Boost;
+  Hold(ControlsOf(difficulty::Decide(*this, *player)));
 }
 
 DriverControls enemyunit::Decide(unit& self, const unit& target) {

@@ -32,6 +32,11 @@ class enemyunit : public unit {
   // controls, with self's Rotation steered toward the target. Reads self's
   // DeltaTime as the last frame's.
   static DriverControls Decide(unit& self, const unit& target);
+  // A computer driver's decision as the controls the drive sequence reads.
+  static Controls ControlsOf(const DriverControls& d);
+  // The seven flags as this frame's controls, and set from them.
+  Controls Held() const;
+  void Hold(const Controls& c);
 };
 
 class netunit : public enemyunit {

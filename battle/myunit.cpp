@@ -42,14 +42,6 @@ void myunit::ComputerDrive(float dt) {
   }
   DriverControls d;
   if (target) d = enemyunit::Decide(*this, *target);
-  Controls c;
-  c.Left = d.Left;
-  c.Right = d.Right;
-  c.Forward = d.Forward;
-  c.Back = d.Back;
-  c.Fire = d.Shot;
-  c.Trap = d.Trap;
-  c.Boost = d.Boost;
   DeltaTime = dt;
-  Drive(c);
+  Drive(enemyunit::ControlsOf(d));
 }

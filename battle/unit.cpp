@@ -122,22 +122,22 @@ void unit::Boost() {
   MultiSpawn<fireeffect_D>(this, 4);
 }
 
-void unit::Drive(bool forward, bool back, bool left, bool right, bool fire, bool layTrap, bool boost) {
-  if (forward)
+void unit::Drive(const Controls& c) {
+  if (c.Forward)
     MoveForward();
-  else if (back)
+  else if (c.Back)
     MoveBack();
   else if (AnimMode == kAnimLooping)
     StopAnim();
-  if (left)
+  if (c.Left)
     CurveLeft();
-  else if (right)
+  else if (c.Right)
     CurveRight();
-  if (forward || back) AddVelocity();
+  if (c.Forward || c.Back) AddVelocity();
   CalcWeight();
-  if (fire) Shot();
-  if (layTrap) Trap();
-  if (boost) Boost();
+  if (c.Fire) Shot();
+  if (c.Trap) Trap();
+  if (c.Boost) Boost();
 }
 
 void unit::Tick(float dt) {

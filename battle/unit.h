@@ -62,6 +62,5 @@ class unit : public Actor {
   const UnitData& Row() const;
   // One frame of driving from the seven controls, as every driver runs it.
   // DeltaTime must already hold the frame time.
-  void Drive(bool forward, bool back, bool left, bool right, bool fire, bool layTrap, bool boost);
-  void Drive(const Controls& c) { Drive(c.Forward, c.Back, c.Left, c.Right, c.Fire, c.Trap, c.Boost); }
+  void Drive(const Controls& c);
 };

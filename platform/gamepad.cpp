@@ -4,13 +4,11 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/keys.h"
 
 namespace platform {
 
 namespace {
-
-constexpr int kPauseKey = 19, kEscape = 27, kC = 99, kO = 111, kX = 120, kZ = 122;
-constexpr int kUp = 273, kDown = 274, kRight = 275, kLeft = 276;
 
 struct ButtonKey {
   int button;
@@ -18,21 +16,21 @@ struct ButtonKey {
 };
 
 constexpr ButtonKey kButtonKeys[] = {
-    {kPadButtonZ, kZ},
-    {kPadButtonX, kX},
-    {kPadButtonC, kC},
-    {kPadButtonY, kO},
-    {kPadButtonBack, kEscape},
-    {kPadButtonStart, kPauseKey},
+    {kPadButtonZ, key::Z},
+    {kPadButtonX, key::X},
+    {kPadButtonC, key::C},
+    {kPadButtonY, key::O},
+    {kPadButtonBack, key::Escape},
+    {kPadButtonStart, key::Pause},
 };
 
 // Player 2's keys for the pad's directions and first three buttons.
 constexpr ButtonKey kSecondButtonKeys[] = {
-    {kPadButtonZ, 'f'},
-    {kPadButtonX, 'g'},
-    {kPadButtonC, 'h'},
-    {kPadButtonBack, kEscape},
-    {kPadButtonStart, kPauseKey},
+    {kPadButtonZ, key::F},
+    {kPadButtonX, key::G},
+    {kPadButtonC, key::H},
+    {kPadButtonBack, key::Escape},
+    {kPadButtonStart, key::Pause},
 };
 
 bool gShared = false;
@@ -48,10 +46,10 @@ void FoldPadFor(const PadState& pad, int player, const uint8_t* keyboard, uint8_
     if (held) out[key] = 1;
   };
   bool second = player == 2;
-  hold(second ? 'w' : kUp, (pad.Hat & kHatUp) != 0 || pad.AxisY < -kStickDeadZone);
-  hold(second ? 's' : kDown, (pad.Hat & kHatDown) != 0 || pad.AxisY > kStickDeadZone);
-  hold(second ? 'a' : kLeft, (pad.Hat & kHatLeft) != 0 || pad.AxisX < -kStickDeadZone);
-  hold(second ? 'd' : kRight, (pad.Hat & kHatRight) != 0 || pad.AxisX > kStickDeadZone);
+  hold(second ? key::W : key::Up, (pad.Hat & kHatUp) != 0 || pad.AxisY < -kStickDeadZone);
+  hold(second ? key::S : key::Down, (pad.Hat & kHatDown) != 0 || pad.AxisY > kStickDeadZone);
+  hold(second ? key::A : key::Left, (pad.Hat & kHatLeft) != 0 || pad.AxisX < -kStickDeadZone);
+  hold(second ? key::D : key::Right, (pad.Hat & kHatRight) != 0 || pad.AxisX > kStickDeadZone);
   if (second) {
     for (const ButtonKey& b : kSecondButtonKeys) hold(b.key, (pad.Buttons >> b.button) & 1u);
     return;

@@ -15,12 +15,14 @@
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"
+#include "platform/keys.h"
 
 namespace attract {
 
 namespace {
 
-constexpr int kF12 = 293;  // the screenshot key leaves a demonstration running
+namespace key = platform::key;
+
 const char* const kArenas[] = {"stage01.stg", "stage02.stg", "stage03.stg", "stage04.stg"};
 
 struct State {
@@ -36,7 +38,7 @@ State g;
 
 bool AnyKey(const uint8_t* keys) {
   for (int k = 0; k < platform::kKeyCount; k++)
-    if (keys[k] && k != kF12) return true;
+    if (keys[k] && k != key::F12) return true;  // the screenshot key leaves a demonstration running
   return false;
 }
 

@@ -30,29 +30,13 @@
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"
+#include "platform/keys.h"
 
 namespace test_ {
 
 namespace {
 
-constexpr int kBackspace = 8;
-constexpr int kReturn = 13;
-constexpr int kPauseKey = 19;  // the Pause key, and the pad's Start
-constexpr int kEscape = 27;
-constexpr int kDigit0 = 48;
-constexpr int kC = 99;
-constexpr int kO = 111;
-constexpr int kP = 112;
-constexpr int kX = 120;
-constexpr int kZ = 122;
-constexpr int kPad0 = 256;
-constexpr int kPadEnter = 271;
-constexpr int kUp = 273;
-constexpr int kDown = 274;
-constexpr int kRight = 275;
-constexpr int kLeft = 276;
-constexpr int kF1 = 282;
-constexpr int kF12 = 293;
+namespace key = platform::key;
 
 const char kMove[] = "move.wav";
 const char kSelect[] = "sel.wav";
@@ -61,7 +45,7 @@ bool Pressed(const uint8_t* keys, int key) { return Pushed(keys, bef, key); }
 
 void TitleKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
-  if (Pressed(keys, kZ)) {
+  if (Pressed(keys, key::Z)) {
     subs::PlaySound(kSelect);
     switch (m->TitleCursor) {
       case 0:
@@ -81,17 +65,17 @@ void TitleKeys(const uint8_t* keys) {
         break;
     }
   }
-  if (Pressed(keys, kEscape)) m->bQuit = true;
-  if (Pressed(keys, kO)) {
+  if (Pressed(keys, key::Escape)) m->bQuit = true;
+  if (Pressed(keys, key::O)) {
     subs::PlaySound(kSelect);
     options_screen::Open();
     return;
   }
-  if (Pressed(keys, kDown)) {
+  if (Pressed(keys, key::Down)) {
     if (m->TitleCursor < 3) m->TitleCursor++;
     subs::PlaySound(kMove);
   }
-  if (Pressed(keys, kUp)) {
+  if (Pressed(keys, key::Up)) {
     if (m->TitleCursor > 0) m->TitleCursor--;
     subs::PlaySound(kMove);
   }
@@ -110,24 +94,24 @@ void LeaveNetPlay() {
 
 void AddressKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
-  if (Pressed(keys, kLeft) && m->IpField > 0) {
+  if (Pressed(keys, key::Left) && m->IpField > 0) {
     m->IpField--;
     subs::PlaySound(kMove);
   }
-  if (Pressed(keys, kRight) && m->IpField < 3) {
+  if (Pressed(keys, key::Right) && m->IpField < 3) {
     m->IpField++;
     subs::PlaySound(kMove);
   }
   std::string& part = m->IpParts[m->IpField];
   if (part.size() < 3) {
     for (int d = 0; d <= 9; d++) {
-      if (Pressed(keys, kDigit0 + d) || Pressed(keys, kPad0 + d)) {
+      if (Pressed(keys, key::Digit0 + d) || Pressed(keys, key::Pad0 + d)) {
         part += static_cast<char>('0' + d);
         break;
       }
     }
   }
-  if (!part.empty() && Pressed(keys, kBackspace)) part.pop_back();
+  if (!part.empty() && Pressed(keys, key::Backspace)) part.pop_back();
 }
 
 void NetKeys(const uint8_t* keys) {
@@ -156,7 +140,7 @@ void NetKeys(const uint8_t* keys) {
   // A host found on the LAN: picked with Up / Down, called with Z.
   if (m->Cursor == 1 && m->NetMenuLevel == 1 && m->NetPlay == 0 && lan::EntryKeys(keys, bef)) return;
 
-  if (Pressed(keys, kZ)) {
+  if (Pressed(keys, key::Z)) {
     if (m->NetMenuLevel == 0) {
       m->NetMenuLevel = 1;
       if (m->Cursor == 0) {
@@ -175,7 +159,7 @@ void NetKeys(const uint8_t* keys) {
     }
   }
 
-  if (Pressed(keys, kX)) {
+  if (Pressed(keys, key::X)) {
     if (m->NetMenuLevel == 0) {
       LeaveNetPlay();
       m->Mode = world::GAME_TITLE;
@@ -188,11 +172,11 @@ void NetKeys(const uint8_t* keys) {
   }
 
   if (m->NetMenuLevel == 0) {
-    if (Pressed(keys, kLeft) && m->Cursor == 1) {
+    if (Pressed(keys, key::Left) && m->Cursor == 1) {
       m->Cursor = 0;
       subs::PlaySound(kMove);
     }
-    if (Pressed(keys, kRight) && m->Cursor == 0) {
+    if (Pressed(keys, key::Right) && m->Cursor == 0) {
       m->Cursor = 1;
       subs::PlaySound(kMove);
     }
@@ -247,12 +231,12 @@ void SelectKeys(const uint8_t* keys, float dt) {
     // goes out (the other side may already read records after ours).
     if (m->bRemoteReady == 1 && m->bLocalReady == 1) return;
   }
-  if (Pressed(keys, kEscape)) {
+  if (Pressed(keys, key::Escape)) {
     LeaveSelection();
     return;
   }
   if (m->Cursor == 0) {
-    if (Pressed(keys, kZ)) {
+    if (Pressed(keys, key::Z)) {
       subs::PlaySound(kSelect);
       if (m->NetPlay == 0) {
         m->Mode = world::GAME_PLAY;
@@ -263,19 +247,19 @@ void SelectKeys(const uint8_t* keys, float dt) {
       }
       return;
     }
-    if (keys[kC]) {
+    if (keys[key::C]) {
       for (auto& s : IterateAll<selector>()) Spawn<fireeffect>(s.get());
     }
-    if (keys[kX] && m->PlayerSide == 0) {
+    if (keys[key::X] && m->PlayerSide == 0) {
       LeaveSelection();
       return;
     }
-    if (Pressed(keys, kLeft)) {
+    if (Pressed(keys, key::Left)) {
       m->Cursor = 1;
       subs::PlaySound(kMove);
       return;
     }
-    if (Pressed(keys, kRight)) {
+    if (Pressed(keys, key::Right)) {
       m->Cursor = -1;
       subs::PlaySound(kMove);
     }
@@ -302,11 +286,11 @@ void EndOfMatchKeys(const uint8_t* keys) {
     return;
   }
   if (m->LocalAnswer == 0) {
-    if (Pressed(keys, kZ)) {
+    if (Pressed(keys, key::Z)) {
       netlink::SendAnswer(true);
       m->LocalAnswer = 1;
       subs::PlaySound(kSelect);
-    } else if (Pressed(keys, kX)) {
+    } else if (Pressed(keys, key::X)) {
       netlink::SendAnswer(false);
       m->LocalAnswer = -1;
       subs::PlaySound(kSelect);
@@ -318,14 +302,14 @@ void EndOfMatchKeys(const uint8_t* keys) {
 
 void PlayKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
-  if (Pressed(keys, kEscape)) {
+  if (Pressed(keys, key::Escape)) {
     Reset();
     return;
   }
-  if (Pressed(keys, kP) || Pressed(keys, kPauseKey)) play_pause::Toggle();  // single play only
+  if (Pressed(keys, key::P) || Pressed(keys, key::Pause)) play_pause::Toggle();  // single play only
   if (m->NetPlay != 0) {
     unsigned failures = netlink::SendFailures();
-    if ((failures > 40 && Pressed(keys, kZ)) || failures > 100) {
+    if ((failures > 40 && Pressed(keys, key::Z)) || failures > 100) {
       Reset();
       return;
     }
@@ -344,7 +328,7 @@ void EndKeys(const uint8_t* keys) {
     Reset();
     return;
   }
-  if (!keys[kZ] && !keys[kEscape]) return;
+  if (!keys[key::Z] && !keys[key::Escape]) return;
   // Only once the title has risen into place.
   auto title = Iterate<EndString>();
   if (!title || title->Velocity.Y != 0) return;
@@ -360,7 +344,7 @@ bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
 }
 
 void KeyControl(const uint8_t* raw, float dt) {
-  if (Pressed(raw, kF12)) Actor::M->SShot();  // a screenshot, in every mode
+  if (Pressed(raw, key::F12)) Actor::M->SShot();  // a screenshot, in every mode
   if (attract::Keys(raw, dt)) {
     std::memcpy(bef, raw, platform::kKeyCount);
     return;
@@ -368,15 +352,15 @@ void KeyControl(const uint8_t* raw, float dt) {
   // The keys as the screens read them: off a match, the other ways to say Z.
   static uint8_t keys[platform::kKeyCount];
   std::memcpy(keys, raw, platform::kKeyCount);
-  if (Actor::M->Mode != world::GAME_PLAY && (keys[kReturn] || keys[kPadEnter] || keys[kPauseKey])) keys[kZ] = 1;
+  if (Actor::M->Mode != world::GAME_PLAY && (keys[key::Return] || keys[key::PadEnter] || keys[key::Pause])) keys[key::Z] = 1;
   // The keys panel takes the keys while it shows; any key closes it.
   static const uint8_t kNone[platform::kKeyCount] = {};
   const uint8_t* acting = keys;
   if (hints::PanelShown()) {
     for (int k = 0; k < platform::kKeyCount; k++)
-      if (k != kF12 && Pressed(keys, k)) hints::ShowPanel(false);
+      if (k != key::F12 && Pressed(keys, k)) hints::ShowPanel(false);
     acting = kNone;
-  } else if (Pressed(keys, kF1)) {
+  } else if (Pressed(keys, key::F1)) {
     hints::ShowPanel(true);
     acting = kNone;
   }

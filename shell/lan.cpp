@@ -15,12 +15,13 @@
 #include "shell/netplay.h"
 #include "shell/test_.h"
 #include "core/world.h"
+#include "platform/keys.h"
 
 namespace lan {
 
 namespace {
 
-constexpr int kUp = 273, kDown = 274, kZ = 122;
+namespace key = platform::key;
 
 // Loopback until the game itself asks for the LAN: tests and the headless
 // runner never send a datagram off this machine.
@@ -115,15 +116,15 @@ int Picked() { return gPicked; }
 bool EntryKeys(const uint8_t* keys, const uint8_t* previous) {
   Mother* m = Actor::M;
   int count = static_cast<int>(gFinder.Hosts().size());
-  if (test_::Pushed(keys, previous, kDown) && gPicked + 1 < count) {
+  if (test_::Pushed(keys, previous, key::Down) && gPicked + 1 < count) {
     gPicked++;
     return true;
   }
-  if (test_::Pushed(keys, previous, kUp) && gPicked >= 0) {
+  if (test_::Pushed(keys, previous, key::Up) && gPicked >= 0) {
     gPicked--;
     return true;
   }
-  if (test_::Pushed(keys, previous, kZ) && gPicked >= 0 && gPicked < count) {
+  if (test_::Pushed(keys, previous, key::Z) && gPicked >= 0 && gPicked < count) {
     const net::FoundHost& h = gFinder.Hosts()[static_cast<size_t>(gPicked)];
     m->NetMenuLevel = 2;
     netlink::CallAt(net::AddressText(h.Address), h.Port);

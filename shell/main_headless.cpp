@@ -19,6 +19,7 @@
 #include "math/vector.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/key_script.h"
+#include "platform/keys.h"
 #include "render/subs.h"
 #include "shell/autopilot.h"
 #include "shell/config.h"
@@ -321,10 +322,10 @@ int main(int argc, char** argv) {
       return;
     }
     autopilot::Held keys = pilot.Keys(startedAt < 0 ? 0 : m->GameTime - startedAt);
-    headless.SetKey(273, keys.Up);
-    headless.SetKey(276, keys.Left);
-    headless.SetKey(275, keys.Right);
-    headless.SetKey(122, keys.Fire);
+    headless.SetKey(platform::key::Up, keys.Up);
+    headless.SetKey(platform::key::Left, keys.Left);
+    headless.SetKey(platform::key::Right, keys.Right);
+    headless.SetKey(platform::key::Z, keys.Fire);
   });
   platform::Set(&headless);
 

@@ -7,12 +7,13 @@
 #include "shell/netlink.h"
 #include "shell/test_.h"
 #include "core/world.h"
+#include "platform/keys.h"
 
 namespace netwatch {
 
 namespace {
 
-constexpr int kX = 120, kZ = 122;
+namespace key = platform::key;
 
 bool gLost = false;
 float gLostFor = 0;
@@ -47,7 +48,7 @@ bool Frame(const uint8_t* keys, const uint8_t* previous, float dt) {
   if ((netlink::PeerLost() && !exchanging) || gSilentFor >= kSilence) gLost = true;
   if (!gLost) return false;
   gLostFor += dt;
-  bool leave = gLostFor >= kLostShown || test_::Pushed(keys, previous, kZ) || test_::Pushed(keys, previous, kX);
+  bool leave = gLostFor >= kLostShown || test_::Pushed(keys, previous, key::Z) || test_::Pushed(keys, previous, key::X);
   if (!leave) return false;
   test_::Reset();
   return true;

@@ -113,14 +113,7 @@ float MostLife(float strength) { return std::max(strength, 0.0f) + kRepairs; }
 void Apply(const SendInfo& info, netunit& remote) {
   // The wreck falls by itself: nothing holds it in the air.
   if (remote.bDying || remote.Life <= 0) return;
-  Controls c = controls::FromBits(info.Keys);
-  remote.bLeft = c.Left;
-  remote.bForward = c.Forward;
-  remote.bRight = c.Right;
-  remote.bBack = c.Back;
-  remote.bShot = c.Fire;
-  remote.bTrap = c.Trap;
-  remote.bBoost = c.Boost;
+  remote.Hold(controls::FromBits(info.Keys));
   Vector at = info.Location;
   Vector v = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastestUp, kFastestUp),
               Cut(info.Velocity.Z, -kFastest, kFastest)};

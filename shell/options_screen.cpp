@@ -12,13 +12,13 @@
 #include "shell/overlay_draw.h"
 #include "shell/test_.h"
 #include "core/world.h"
+#include "platform/keys.h"
 
 namespace options_screen {
 
 namespace {
 
-constexpr int kEscape = 27, kX = 120, kZ = 122;
-constexpr int kUp = 273, kDown = 274, kRight = 275, kLeft = 276;
+namespace key = platform::key;
 
 int gRow = 0;
 std::string gNote;
@@ -51,22 +51,22 @@ void Keys(const uint8_t* keys) {
   Mother* m = Actor::M;
   const auto& table = options::Table();
   int rows = static_cast<int>(table.size());
-  if (Pressed(keys, kEscape) || Pressed(keys, kX) || Pressed(keys, kZ)) {
+  if (Pressed(keys, key::Escape) || Pressed(keys, key::X) || Pressed(keys, key::Z)) {
     if (!options::Save(options::FileName()))
       std::fprintf(stderr, "wobble-racer: cannot save the options in %s\n", options::FileName().c_str());
     subs::PlaySound("sel.wav");
     m->Mode = world::GAME_TITLE;
     return;
   }
-  if (Pressed(keys, kUp) && gRow > 0) {
+  if (Pressed(keys, key::Up) && gRow > 0) {
     gRow--;
     subs::PlaySound("move.wav");
   }
-  if (Pressed(keys, kDown) && gRow < rows - 1) {
+  if (Pressed(keys, key::Down) && gRow < rows - 1) {
     gRow++;
     subs::PlaySound("move.wav");
   }
-  int step = (Pressed(keys, kRight) ? 1 : 0) - (Pressed(keys, kLeft) ? 1 : 0);
+  int step = (Pressed(keys, key::Right) ? 1 : 0) - (Pressed(keys, key::Left) ? 1 : 0);
   if (step == 0) return;
   const options::Option& o = table[static_cast<size_t>(gRow)];
   int& chosen = options::Chosen()[static_cast<size_t>(gRow)];

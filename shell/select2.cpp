@@ -17,12 +17,14 @@
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"
+#include "platform/keys.h"
 
 namespace select2 {
 
 namespace {
 
-constexpr int kEscape = 27, kUp = 273, kDown = 274, kW = 'w', kS = 's';
+namespace key = platform::key;
+
 const char kMove[] = "move.wav";
 const char kSelect[] = "sel.wav";
 
@@ -149,7 +151,7 @@ void Start() {
 }
 
 void Keys(const uint8_t* keys, float dt) {
-  if (Pressed(keys, kEscape)) {
+  if (Pressed(keys, key::Escape)) {
     subs::PlaySound(kMove);
     Leave();
     return;
@@ -178,7 +180,7 @@ void Keys(const uint8_t* keys, float dt) {
     return;
   }
   if (!g.tables[0].ready && !g.tables[1].ready &&
-      (Pressed(keys, kUp) || Pressed(keys, kDown) || Pressed(keys, kW) || Pressed(keys, kS))) {
+      (Pressed(keys, key::Up) || Pressed(keys, key::Down) || Pressed(keys, key::W) || Pressed(keys, key::S))) {
     // The mode both will play; the turntables stay as they are.
     split::Start(split::IsVersus() ? split::Mode::Together : split::Mode::Versus);
     subs::PlaySound(kMove);

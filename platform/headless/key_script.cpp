@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/gamepad.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -17,11 +18,12 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"backspace", 8}, {"return", 13}, {"escape", 27}, {"space", 32},
-    {"up", 273},      {"down", 274},  {"right", 275}, {"left", 276},
-    {"f1", 282},      {"f2", 283},    {"f3", 284},    {"f4", 285},   {"f5", 286},
-    {"f6", 287},      {"f7", 288},    {"f8", 289},    {"f9", 290},   {"f10", 291},
-    {"f11", 292},     {"f12", 293},   {"f13", 294},   {"f14", 295},  {"f15", 296},
+    {"backspace", key::Backspace}, {"return", key::Return}, {"escape", key::Escape}, {"space", key::Space},
+    {"up", key::Up},               {"down", key::Down},     {"right", key::Right},   {"left", key::Left},
+    {"f1", key::F1},               {"f2", key::F1 + 1},     {"f3", key::F1 + 2},     {"f4", key::F1 + 3},
+    {"f5", key::F1 + 4},           {"f6", key::F1 + 5},     {"f7", key::F1 + 6},     {"f8", key::F1 + 7},
+    {"f9", key::F1 + 8},           {"f10", key::F1 + 9},    {"f11", key::F1 + 10},   {"f12", key::F12},
+    {"f13", key::F1 + 12},         {"f14", key::F1 + 13},   {"f15", key::F1 + 14},
 };
 
 struct NamedHat {
@@ -140,7 +142,7 @@ int KeyCodeFromName(const std::string& name) {
     return -1;
   }
   if (name.size() == 3 && name.compare(0, 2, "kp") == 0 && name[2] >= '0' && name[2] <= '9')
-    return 256 + (name[2] - '0');
+    return key::Pad0 + (name[2] - '0');
   for (const NamedKey& key : kNamedKeys)
     if (name == key.name) return key.code;
   int64_t code = 0;
