@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/driver_hard.h"
+#include "core/registry.h"
+#include "stage/map.h"
+
 namespace driver_easy {
 
 namespace {
@@ -44,9 +48,38 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
     c.Forward = true;
     c.Back = false;
   }
+  // In front of a player who stands still it settles on the player's line of
+  // fire: it drives to the spot, stops there and turns to face the player,
+  // backing up a little to turn since turning needs speed.
+  bool settling = !comingRound && dist < kComeRound && std::fabs(target.Speed) < kStandingSpeed;
+  bool turnInPlace = false;
+  if (settling) {
+    Vector spot = target.Location + Ground(target.Rotation.toVect()).unit() * kSettleDistance;
+    Vector toSpot = Ground(spot - self.Location);
+    float spotDist = toSpot.vsize();
+    memory->Settled = spotDist < (memory->Settled ? kSettledLeaves : kSettledWithin);
+    if (!memory->Settled) {
+      // Round the walls on the way, as the Hard driver steers.
+      Vector way = driver_hard::ClearHeading(self, toSpot * (1 / std::max(spotDist, 1.0f)), Iterate<map>().get());
+      goal = self.Location + way * spotDist;
+      float spotAim = vector::Dot(way, Ground(before).unit());
+      // A spot near and behind it: it backs round until it faces the spot.
+      turnInPlace = spotAim < 0.3f && spotDist < kFrontDistance;
+      c.Forward = !turnInPlace && self.Speed < spotDist * kSettleSlowing + 2;
+      c.Back = turnInPlace || self.Speed > spotDist * kSettleSlowing + 4;
+    } else {
+      turnInPlace = myAim < 0.97f;
+      c.Forward = false;
+      c.Back = turnInPlace || self.Speed > 5;
+    }
+    c.Boost = false;
+  } else {
+    memory->Settled = false;
+  }
   // The computer driver's easing toward the goal, at half its rate; coming
-  // round, backing up turns it toward the goal too.
-  float rate = self.DeltaTime * (comingRound ? std::fabs(self.Speed) : self.Speed) * 0.01f * self.Handling * 0.5f;
+  // round or turning in place, backing up turns it toward the goal too.
+  float rate = self.DeltaTime * (comingRound || turnInPlace ? std::fabs(self.Speed) : self.Speed) * 0.01f *
+               self.Handling * 0.5f;
   self.Rotation = (before + (goal - self.Location).unit() * rate).unit().toRot();
 
   memory->FireHold = memory->FireHold > self.DeltaTime ? memory->FireHold - self.DeltaTime : 0;
@@ -62,7 +95,9 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   float soon = vector::Dot(closing, closing) > 0
                    ? std::clamp(vector::Dot(apart, closing) / vector::Dot(closing, closing), 0.0f, kKeepAwaySeconds)
                    : 0;
-  bool onCollision = (apart - closing * soon).vsize() < kMissBy;
+  // Settling, it stands off only from a course that closes on the player, so
+  // that standing near the player never holds it there.
+  bool onCollision = (apart - closing * soon).vsize() < kMissBy && (!settling || vector::Dot(apart, closing) > 0);
   // Coming round, it lets the player nearer before it backs off.
   bool facingClose = dist < (comingRound ? kKeepAway * 0.6f : kKeepAway) && myAim > 0.7f;
   if ((onCollision || facingClose) && self.BoostTime <= 4) {

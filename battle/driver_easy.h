@@ -3,8 +3,9 @@
 // quarters of its top speed, turns about half as fast, fires only from
 // within 700 units, only while it is on the player's screen and with a pause between shots,
 // never dashes at a distant player, slows down instead of ramming, lays
-// traps only when the player is right behind it, and when it is near but out
-// of the player's sight it drives round in front of the player.
+// traps only when the player is right behind it, when it is near but out
+// of the player's sight it drives round in front of the player, and in front
+// of a player who stands still it settles ahead of the player's guns.
 #pragma once
 
 #include "battle/driver_memory.h"
@@ -33,6 +34,18 @@ constexpr float kFrontDistance = 600;
 constexpr float kRoundStep = 0.8f;
 // The share of its top speed it fights at (within kComeRound of the player).
 constexpr float kTopShare = 0.75f;
+// A player slower than this stands still: the Easy driver then settles on the
+// player's line of fire this far ahead, faces the player and trades shots
+// there instead of circling, so that the match is decided. Within
+// kSettledWithin of that spot it stops and turns to face the player, until
+// it drifts kSettledLeaves away. It nears the spot no faster than
+// kSettleSlowing of its speed a unit of distance, and backs round to face a
+// spot that lies behind it.
+constexpr float kStandingSpeed = 5;
+constexpr float kSettleDistance = 450;
+constexpr float kSettledWithin = 120;
+constexpr float kSettledLeaves = 260;
+constexpr float kSettleSlowing = 1.0f / 30;
 
 // True when `self` is in front of `player` and near enough to be seen.
 bool OnPlayersScreen(const unit& self, const unit& player);

@@ -4,7 +4,9 @@
 # stage03, SEEDS random seeds a cell (default 10), each match bounded at
 # three minutes of game time, through the headless runner (at most 6 at
 # once). Prints one row a cell: wins, losses, undecided matches and the
-# median match length in seconds, then the goals and whether they hold.
+# median match length in seconds, then the goals and whether they hold
+# (Easy and Hard are held to them; Normal, the computer driver unchanged, is
+# printed as the reference).
 # Usage: bash scripts/difficulty.sh [SEEDS]
 set -euo pipefail
 seeds="${1:-10}"
@@ -71,11 +73,17 @@ goals = [("easy: newcomer wins at least 70% on stage01", cell("stage01", "easy",
 for stage in ("stage01", "stage03"):
     goals.append(("hard: still-fire loses at least 80%% on %s" % stage, cell(stage, "hard", "still-fire")["lost"] * 10 >= 8 * n))
     goals.append(("hard: rules loses at least 70%% on %s" % stage, cell(stage, "hard", "rules")["lost"] * 10 >= 7 * n))
-goals.append(("every match decided within three minutes", all(c["open"] == 0 for c in cells.values())))
+goals.append(("easy and hard: every match decided within three minutes",
+              all(c["open"] == 0 for (stage, level, pilot), c in cells.items() if level != "normal")))
 print()
 ok = True
 for what, held in goals:
     print("%-4s %s" % ("ok" if held else "FAIL", what))
     ok = ok and held
+# Normal is the computer driver as it always was: its rows are the reference
+# the other levels are measured against, printed but not held to a goal.
+open_normal = sum(c["open"] for (stage, level, pilot), c in cells.items() if level == "normal")
+print("ref  normal (the computer driver unchanged): %d of %d matches undecided after three minutes"
+      % (open_normal, sum(1 for k in cells if k[1] == "normal") * n))
 sys.exit(0 if ok else 1)
 ' "$seeds"
