@@ -76,6 +76,16 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   } else {
     memory->Settled = false;
   }
+  // Far from the player it steers round the walls on its way, as the Hard
+  // driver does, instead of pinning itself against one.
+  if (!settling && !comingRound && dist > kComeRound) {
+    Vector toGoal = Ground(goal - self.Location);
+    float goalDist = toGoal.vsize();
+    if (goalDist > 1) {
+      Vector way = driver_hard::ClearHeading(self, toGoal * (1 / goalDist), Iterate<map>().get());
+      goal = self.Location + way * goalDist;
+    }
+  }
   // The computer driver's easing toward the goal, at half its rate; coming
   // round or turning in place, backing up turns it toward the goal too.
   float rate = self.DeltaTime * (comingRound || turnInPlace ? std::fabs(self.Speed) : self.Speed) * 0.01f *
