@@ -38,14 +38,17 @@ play_one() {
   local line
   line="$(cd "$out/game" && timeout -s KILL 600 "$build/wobble-racer-headless" --stage "$stage.stg" \
     --difficulty "$level" --autopilot "$pilot" --seed "$seed" --frames "$frames" --until-decided \
-    --size 80x60 2>/dev/null | tail -n 1)" || true
+    --size 80x60 2>"$out/runs/$stage-$level-$pilot-$seed.err" | tail -n 1)" || true
   echo "$stage $level $pilot $seed $line" > "$out/runs/$stage-$level-$pilot-$seed"
 }
 export -f play_one
 export out build frames
+# WR.ini is made once before the runners share the folder: copies that all
+# start without one would each make it at the same moment.
+(cd "$out/game" && timeout -s KILL 60 "$build/wobble-racer-headless" --frames 1 >/dev/null 2>&1) || true
 xargs -P 6 -L 1 bash -c 'play_one "$@"' _ < "$jobs_file"
 
-cat "$out/runs/"* | python3 -c '
+cat "$out/runs/"*[0-9] | python3 -c '
 import json, sys, statistics
 cells = {}
 for line in sys.stdin:
