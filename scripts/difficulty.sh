@@ -26,20 +26,20 @@ jobs_file="$out/jobs"
 for stage in stage01 stage03; do
   for level in easy normal hard; do
     for pilot in still-fire newcomer rules; do
-      for seed in $(seq 1 "$seeds"); do
-        echo "$stage $level $pilot $seed" >> "$jobs_file"
+      for rand_seed in $(seq 1 "$seeds"); do
+        echo "$stage $level $pilot $rand_seed" >> "$jobs_file"
       done
     done
   done
 done
 
 play_one() {
-  local stage="$1" level="$2" pilot="$3" seed="$4"
+  local stage="$1" level="$2" pilot="$3" rand_seed="$4"
   local line
   line="$(cd "$out/game" && timeout -s KILL 600 "$build/wobble-racer-headless" --stage "$stage.stg" \
-    --difficulty "$level" --autopilot "$pilot" --seed "$seed" --frames "$frames" --until-decided \
-    --size 80x60 2>"$out/runs/$stage-$level-$pilot-$seed.err" | tail -n 1)" || true
-  echo "$stage $level $pilot $seed $line" > "$out/runs/$stage-$level-$pilot-$seed"
+    --difficulty "$level" --autopilot "$pilot" --seed "$rand_seed" --frames "$frames" --until-decided \
+    --size 80x60 2>"$out/runs/$stage-$level-$pilot-$rand_seed.err" | tail -n 1)" || true
+  echo "$stage $level $pilot $rand_seed $line" > "$out/runs/$stage-$level-$pilot-$rand_seed"
 }
 export -f play_one
 export out build frames
@@ -52,7 +52,7 @@ cat "$out/runs/"*[0-9] | python3 -c '
 import json, sys, statistics
 cells = {}
 for line in sys.stdin:
-    stage, level, pilot, seed, rest = line.split(" ", 4)
+    stage, level, pilot, rand_seed, rest = line.split(" ", 4)
     try:
         s = json.loads(rest)
     except ValueError:

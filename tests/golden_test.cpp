@@ -1,6 +1,6 @@
-// Golden runs: whole games through the real headless runner with a random
-// seed, a stepped clock and a key script, each reduced to a hash of its full
-// trace (and of the unlock markers it writes). Any change of the game's
+// Golden runs: whole games through the real headless runner with a fixed
+// random seed, a stepped clock and a key script, each reduced to a hash of
+// its full trace (and of the unlock markers it writes). Any change of the game's
 // behaviour changes a hash and fails here; a deliberate change updates the
 // hashes in tests/golden/*.txt in the same commit, with the reason.
 //

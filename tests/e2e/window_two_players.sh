@@ -14,25 +14,13 @@ make_run_dir "$gamedir"
 pid=$!
 find_window
 sleep 1  # a few title frames
-press() {
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" 2>/dev/null
-  xdotool keydown "$1" 2>/dev/null
-  sleep 0.2
-  xdotool keyup "$1" 2>/dev/null
-  sleep 0.2
-}
 press Down
 press Down
 press Down
 press Return
 sleep 1.5  # the turntables come in
 press F12
-for _ in $(seq 50); do
-  [ -s "$work/run/ss/shot0001.bmp" ] && break
-  sleep 0.1
-done
-[ -s "$work/run/ss/shot0001.bmp" ] || fail "F12 saved no ss/shot0001.bmp"
-sleep 0.3  # the file is written whole within the frame
+wait_shot
 report="$(python3 - "$work/run/ss/shot0001.bmp" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()

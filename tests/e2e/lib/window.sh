@@ -22,6 +22,26 @@ make_run_dir() {
   for d in mesh Anim hud tex font sound stage; do ln -s "$1/$d" "$work/run/$d"; done
 }
 
+# Presses KEY in the game's window $wid: focus, down, held a few frames, up.
+press() {
+  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" 2>/dev/null
+  xdotool keydown "$1" 2>/dev/null
+  sleep 0.2
+  xdotool keyup "$1" 2>/dev/null
+  sleep 0.2
+}
+
+# Waits for the game's first screenshot in $work/run/ss, written whole;
+# fails the check when none comes within 5 s.
+wait_shot() {
+  for _ in $(seq 50); do
+    [ -s "$work/run/ss/shot0001.bmp" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/run/ss/shot0001.bmp" ] || fail "F12 saved no ss/shot0001.bmp"
+  sleep 0.3  # the file is written whole within the frame
+}
+
 # Sets $wid to the game's window once it shows, giving a loaded machine
 # up to 90 s; fails the check when none does.
 find_window() {
