@@ -39,6 +39,10 @@ const char* Name(Level level) {
   }
 }
 
+void Build(enemyunit& driver) {
+  if (current == Easy) driver.Strength *= driver_easy::kStrengthShare;
+}
+
 DriverControls Decide(enemyunit& self, const unit& target) {
   switch (current) {
     case Easy: return driver_easy::Decide(self, target, &self.Memory);

@@ -20,6 +20,10 @@ bool Parse(const std::string& text, Level* out);
 // "Easy", "Normal", "Hard".
 const char* Name(Level level);
 
+// Builds a computer driver's vehicle for the current level: an Easy
+// driver's vehicle is built weaker.
+void Build(enemyunit& driver);
+
 // This frame's controls for a computer driver of the current level chasing
 // `target`: Normal is enemyunit::Decide itself.
 DriverControls Decide(enemyunit& self, const unit& target);

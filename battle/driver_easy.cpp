@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/combat.h"
 #include "battle/driver_hard.h"
 #include "core/registry.h"
 #include "stage/map.h"
@@ -12,9 +13,56 @@ namespace driver_easy {
 
 namespace {
 
+constexpr float kPi = 3.14159265f;
+
 Vector Ground(Vector v) {
   v.Y = 0;
   return v;
+}
+
+// The angle off the player's heading where this driver comes round to:
+// the first straight ahead, the others to alternate sides.
+float OwnSide(const unit& self) {
+  int i = self.EnemyIndex;
+  return i == 0 ? 0 : (i % 2 ? 1.0f : -1.0f) * kSideStep * static_cast<float>((i + 1) / 2);
+}
+
+// True when a vehicle of self's own team is close ahead of it, closing on
+// it or standing: a bump there sends one of them flying into the player.
+bool MateAhead(const unit& self) {
+  Vector heading = Ground(self.Rotation.toVect()).unit();
+  for (const auto& a : Actor::M->Actors) {
+    if (a.get() == &self || !IsA<unit>(a.get()) || !combat::SameTeam(&self, a.get())) continue;
+    const unit& mate = static_cast<const unit&>(*a);
+    Vector apart = Ground(mate.Location - self.Location);
+    float d = apart.vsize();
+    if (d < kMateRoom && d > 0 && vector::Dot(apart, heading) > d * 0.3f &&
+        vector::Dot(Ground(self.Velocity - mate.Velocity), apart) > 0)
+      return true;
+  }
+  return false;
+}
+
+// True while self waits its turn at a distance: a driver that has begun to
+// fight the player fights on until it is wrecked, and while fewer than
+// kFighters fight, the nearest of the waiting ones joins in.
+bool WaitsItsTurn(const unit& self, const unit& target, DriverMemory* memory) {
+  if (memory->Fighting) return false;
+  float mine = (self.Location - target.Location).vsize();
+  int fighting = 0, nearer = 0;
+  for (const auto& a : Actor::M->Actors) {
+    if (a.get() == &self || !IsA<enemyunit>(a.get()) || !combat::SameTeam(&self, a.get())) continue;
+    const enemyunit& mate = static_cast<const enemyunit&>(*a);
+    if (mate.Life <= 0) continue;
+    if (mate.Memory.Fighting) {
+      fighting++;
+      continue;
+    }
+    float theirs = (mate.Location - target.Location).vsize();
+    if (theirs < mine || (theirs == mine && mate.EnemyIndex < self.EnemyIndex)) nearer++;
+  }
+  memory->Fighting = fighting + nearer < kFighters;
+  return !memory->Fighting;
 }
 
 }  // namespace
@@ -33,28 +81,37 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   float dist = (self.Location - target.Location).vsize();
   float myAim = vector::Dot((target.Location - self.Location).unit(), before);
 
-  // Nearby but out of the player's sight, it comes round in front of the
-  // player: an Easy driver fights where it can be seen.
+  // Only kFighters drivers fight the player at once; the others wait their
+  // turn at a distance. Nearby but out of the player's sight, a fighter
+  // comes round in front of the player: an Easy driver fights where it can
+  // be seen.
   Vector goal = target.Location;
-  bool comingRound = !OnPlayersScreen(self, target) && dist < kComeRound;
+  bool waiting = WaitsItsTurn(self, target, memory);
+  bool comingRound = !waiting && !OnPlayersScreen(self, target) && dist < kComeRound;
   if (comingRound) {
-    // Round the player at kFrontDistance, a step of the way at a time.
+    // Round the player at kFrontDistance, a step of the way at a time, each
+    // driver toward its own side of the player's sights so that they do not
+    // meet there; passing the player, it keeps its distance.
     Vector ahead = Ground(target.Rotation.toVect()).unit();
     Vector from = Ground(self.Location - target.Location);
-    float bearing = std::atan2(ahead.Z * from.X - ahead.X * from.Z, vector::Dot(ahead, from));
-    float toward = bearing - std::copysign(std::min(std::fabs(bearing), kRoundStep), bearing);
+    float bearing = std::remainder(
+        std::atan2(ahead.Z * from.X - ahead.X * from.Z, vector::Dot(ahead, from)) - OwnSide(self), 2 * kPi);
+    float toward = bearing - std::copysign(std::min(std::fabs(bearing), kRoundStep), bearing) + OwnSide(self);
     float cs = std::cos(toward), sn = std::sin(toward);
     goal = target.Location + Vector{ahead.X * cs + ahead.Z * sn, 0, -ahead.X * sn + ahead.Z * cs} * kFrontDistance;
+    if (dist < kPassClear) goal = goal + Ground(self.Location - target.Location).unit() * ((kPassClear - dist) * 2);
     c.Forward = true;
     c.Back = false;
   }
-  // In front of a player who stands still it settles on the player's line of
-  // fire: it drives to the spot, stops there and turns to face the player,
-  // backing up a little to turn since turning needs speed.
-  bool settling = !comingRound && dist < kComeRound && std::fabs(target.Speed) < kStandingSpeed;
+  // In the player's sight it settles on the player's line of fire: it drives
+  // to the spot, stops there and turns to face the player, backing up a
+  // little to turn since turning needs speed. Waiting its turn, it does the
+  // same at its place kWaitDistance from the player.
+  bool settling = !waiting && !comingRound && dist < kComeRound;
   bool turnInPlace = false;
-  if (settling) {
-    Vector spot = target.Location + Ground(target.Rotation.toVect()).unit() * kSettleDistance;
+  if (settling || waiting) {
+    Vector spot = settling ? target.Location + Ground(target.Rotation.toVect()).unit() * kSettleDistance
+                           : target.Location + Ground(self.Location - target.Location).unit() * kWaitDistance;
     Vector toSpot = Ground(spot - self.Location);
     float spotDist = toSpot.vsize();
     memory->Settled = spotDist < (memory->Settled ? kSettledLeaves : kSettledWithin);
@@ -78,7 +135,7 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   }
   // Far from the player it steers round the walls on its way, as the Hard
   // driver does, instead of pinning itself against one.
-  if (!settling && !comingRound && dist > kComeRound) {
+  if (!settling && !waiting && !comingRound && dist > kComeRound) {
     Vector toGoal = Ground(goal - self.Location);
     float goalDist = toGoal.vsize();
     if (goalDist > 1) {
@@ -93,7 +150,8 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   self.Rotation = (before + (goal - self.Location).unit() * rate).unit().toRot();
 
   memory->FireHold = memory->FireHold > self.DeltaTime ? memory->FireHold - self.DeltaTime : 0;
-  if (c.Shot && (memory->FireHold > 0 || !OnPlayersScreen(self, target))) c.Shot = false;
+  if (c.Shot && (waiting || memory->FireHold > 0 || !OnPlayersScreen(self, target))) c.Shot = false;
+  if (waiting) c.Trap = false;
   if (c.Shot && self.ShotWait == 0) memory->FireHold = kShotPause;
   // No dash at a distant player; a boost only to get away from one right behind.
   if (c.Boost && !(dist < 256 && myAim < -0.6f)) c.Boost = false;
@@ -114,8 +172,14 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
     c.Forward = false;
     c.Back = self.Speed > 5 || facingClose;  // backs away from one it faces
   }
-  // It never fights flat out.
-  if (c.Forward && dist < kComeRound && self.Speed > self.TopSpeed * kTopShare && self.BoostTime <= 4)
+  // It gives a team-mate close ahead room.
+  if (c.Forward && MateAhead(self) && self.BoostTime <= 4) {
+    c.Forward = false;
+    c.Back = self.Speed > 5;
+  }
+  // It never fights flat out; it may hurry to come round.
+  if (c.Forward && !comingRound && dist < kComeRound && self.Speed > self.TopSpeed * kTopShare &&
+      self.BoostTime <= 4)
     c.Forward = false;
   return c;
 }

@@ -5,8 +5,10 @@
 struct DriverMemory {
   // Easy: seconds before it may fire again.
   float FireHold = 0;
-  // Easy: settled on the line of fire of a player who stands still.
+  // Easy: settled on the player's line of fire (or at its waiting place).
   bool Settled = false;
+  // Easy: its turn to fight the player has come.
+  bool Fighting = false;
   // Hard: backing round to face a target it had overshot.
   bool Reversing = false;
 };

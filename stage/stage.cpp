@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "battle/difficulty.h"
 #include "battle/enemyunit.h"
 #include "battle/item.h"
 #include "battle/myunit.h"
@@ -116,6 +117,7 @@ void stage::ChangeStage() {
     e->EnemyIndex = static_cast<int16_t>(i);
     e->VehicleType = i;
     e->ChangeVehicle(i);
+    difficulty::Build(*e);
     e->Team = 1;
   }
   auto me = Spawn<myunit>(nullptr);

@@ -90,6 +90,23 @@ TEST_F(DifficultyRunnerTest, HardShootsDownAStandingPlayerAndTheRunEndsThere) {
   EXPECT_LT(summary["frames"].num, 11320);
 }
 
+TEST_F(DifficultyRunnerTest, EasyBuildsTheComputersVehiclesWeakerAndNothingElse) {
+  auto firstFrame = [&](const char* level) {
+    Run run = Runner(std::string("--stage stage03.stg --seed 2 --frames 2 --trace t.jsonl --difficulty ") + level);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return Trace("t.jsonl").at(1)["units"];
+  };
+  json::Value normal = firstFrame("normal"), easy = firstFrame("easy"), hard = firstFrame("hard");
+  ASSERT_EQ(normal.items.size(), 4u);
+  ASSERT_EQ(easy.items.size(), 4u);
+  for (size_t i = 0; i < normal.items.size(); i++) {
+    SCOPED_TRACE(i);
+    bool computer = normal.items[i]["class"].str == "enemyunit";
+    EXPECT_NEAR(easy.items[i]["life"].num, normal.items[i]["life"].num * (computer ? 0.6 : 1), 0.01);
+    EXPECT_EQ(hard.items[i]["life"].num, normal.items[i]["life"].num);
+  }
+}
+
 TEST_F(DifficultyRunnerTest, UnknownNamesAreRefused) {
   for (const char* args : {"--difficulty brutal", "--autopilot sleepy", "--difficulty"}) {
     SCOPED_TRACE(args);

@@ -1,6 +1,7 @@
 // The Easy and Hard computer drivers: Hard turns away from a wall or an
 // obstacle it is heading into, leads a crossing target so that its shot
-// really meets it, and Easy holds fire while the player cannot see it; and
+// really meets it, and Easy holds fire while the player cannot see it and
+// fights two at a time; and
 // section Options of the configuration file, where the difficulty is chosen.
 #include <cmath>
 #include <memory>
@@ -143,6 +144,43 @@ TEST_F(EasyDriverTest, HoldsFireWhileThePlayerCannotSeeIt) {
     mother::Destroy(player.get());
     Frame();
   }
+}
+
+TEST_F(EasyDriverTest, TwoFightAtOnceAndTheNearestWaitingOneTakesTheNextTurn) {
+  vector::Frand_Value = 0.99f;
+  difficulty::Set(difficulty::Easy);
+  auto player = Place<myunit>(0, {0, 0, 0}, kFacesX, 0);
+  auto a = Place<enemyunit>(0, {600, 0, 0}, kFacesMinusX, 1);
+  auto b = Place<enemyunit>(1, {0, 0, 900}, kFacesX, 1);
+  auto c = Place<enemyunit>(2, {-1300, 0, 0}, kFacesX, 1);
+  auto d = Place<enemyunit>(0, {0, 0, -2000}, kFacesX, 1);
+  auto decide = [&](enemyunit& e) {
+    e.DeltaTime = 0.016f;
+    return difficulty::Decide(e, *player);
+  };
+  for (auto* e : {a.get(), b.get(), c.get(), d.get()}) decide(*e);
+  EXPECT_TRUE(a->Memory.Fighting);
+  EXPECT_TRUE(b->Memory.Fighting);
+  EXPECT_FALSE(c->Memory.Fighting);
+  EXPECT_FALSE(d->Memory.Fighting);
+
+  // Coming nearer than the fighters, lined up in the player's sight, a
+  // waiting driver still waits and holds its fire.
+  d->Location = {500, 0, 60};
+  d->Rotation = (player->Location - d->Location).toRot();
+  EXPECT_TRUE(enemyunit::Decide(*d, *player).Shot);  // Normal would fire
+  d->Rotation = (player->Location - d->Location).toRot();
+  EXPECT_FALSE(decide(*d).Shot);
+  EXPECT_FALSE(d->Memory.Fighting);
+
+  // A wrecked fighter hands its turn to the nearest waiting driver.
+  a->Life = 0;
+  d->Rotation = (player->Location - d->Location).toRot();
+  EXPECT_TRUE(decide(*d).Shot);
+  EXPECT_TRUE(d->Memory.Fighting);
+  decide(*c);
+  EXPECT_FALSE(c->Memory.Fighting);
+  difficulty::Set(difficulty::Normal);
 }
 
 TEST(DifficultyOptions, ReadFromSectionOptions) {
