@@ -27,8 +27,8 @@ float OwnSide(const unit& self) {
   return i == 0 ? 0 : (i % 2 ? 1.0f : -1.0f) * kSideStep * static_cast<float>((i + 1) / 2);
 }
 
-// True when a vehicle of self's own team is close ahead of it, closing on
-// it or standing: a bump there sends one of them flying into the player.
+// True when a vehicle of self's own team is close ahead of it and they are
+// closing: a bump there sends one of them flying into the player.
 bool MateAhead(const unit& self) {
   Vector heading = Ground(self.Rotation.toVect()).unit();
   for (const auto& a : Actor::M->Actors) {

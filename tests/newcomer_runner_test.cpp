@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
+#include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
 
 namespace {
@@ -53,6 +55,11 @@ TEST_F(NewcomerRunnerTest, EachScreenNamesItsKeysAtTheFoot) {
   const std::vector<std::string> every = {"Up/Down choose  Z select  O options  F1 keys  Esc quit",
                                           "Left/Right turn  Z start  C flames  Esc back",
                                           "Arrows drive  Z fire  X trap  C boost  P pause"};
+  // Discovery on a port of its own: a host of another test on this machine
+  // would otherwise be listed, and the address screen names keys for it.
+  std::string defaults;
+  ASSERT_TRUE(files::ReadWhole("default.ini", &defaults));
+  Put("WR.ini", defaults + "\n[Options]\nDiscoveryPort=" + std::to_string(nettest::FreePort(SOCK_DGRAM)) + "\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
     Keys("k.keys", c.keys);
