@@ -20,7 +20,9 @@ bool Tcp::Took(long n) {
   return false;
 }
 
-bool Tcp::Receive() {
+bool Tcp::Receive() { return Read(true); }
+
+bool Tcp::Read(bool newRead) {
   if (!bHost && !bConnected) return false;
   if (Sock == net::NoSocket) return false;
   if (bHost && Buffers.empty()) return false;  // no caller yet
@@ -31,7 +33,7 @@ bool Tcp::Receive() {
   uint32_t key = PeerAddress.Number;
   Buffers[key].assign(buffer, static_cast<size_t>(n));
   LastPeer = key;
-  Stream.Add(buffer, static_cast<size_t>(n), !draining_);
+  Stream.Add(buffer, static_cast<size_t>(n), newRead);
   BytesIn += static_cast<uint64_t>(n);
   return true;
 }
@@ -40,8 +42,7 @@ bool Tcp::ReceiveAll() {
   // One drain is one read for the stream: the buffer size cuts it into
   // pieces that the other side never sent apart.
   bool any = false;
-  while (!Stream.Full() && Receive()) any = draining_ = true;
-  draining_ = false;
+  for (bool first = true; !Stream.Full() && Read(first); first = false) any = true;
   return any;
 }
 

@@ -115,10 +115,12 @@ class Tcp : public Udp {
   virtual int ReceiveFrom(uint32_t address);
 
  private:
-  bool draining_ = false;  // ReceiveAll is past its first read
   uint32_t connectStart_ = 0;
   bool connectStarted_ = false;
   uint32_t Now() const;
+  // One read into Stream and the peer's buffer; newRead false when it goes
+  // on the drain's previous read.
+  bool Read(bool newRead);
   // Takes the read count of a poll: false for nothing, and a close or a
   // reset marks the peer lost.
   bool Took(long n);

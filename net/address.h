@@ -30,5 +30,7 @@ uint32_t ParseAddress(const std::string& text);
 
 // "192.168.0.5" for the address number 0xC0A80005.
 std::string AddressText(uint32_t number);
+// True for 127.0.0.0/8.
+inline bool IsLoopback(uint32_t number) { return (number >> 24) == 127; }
 
 }  // namespace net

@@ -1,9 +1,6 @@
 // LAN discovery: the query, the host's answer, and both sides' sockets.
 #include "net/discovery.h"
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "math/bytes.h"
@@ -17,8 +14,6 @@ constexpr size_t kMostName = 32;
 const std::string kAnswerTag = "WRDA";
 
 }  // namespace
-
-bool IsLoopback(uint32_t address) { return (address >> 24) == 127; }
 
 bool MaySend(uint32_t address, bool loopbackOnly) { return !loopbackOnly || IsLoopback(address); }
 
@@ -101,8 +96,7 @@ bool DiscoveryFinder::Open(uint32_t target, uint16_t discoveryPort, bool loopbac
   hosts_.clear();
   sock_ = OpenDatagram();
   if (sock_ < 0) return false;
-  int on = 1;
-  setsockopt(sock_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+  SetBroadcast(sock_);
   return true;
 }
 

@@ -22,9 +22,6 @@ constexpr uint32_t kBroadcast = 0xFFFFFFFFu;          // 255.255.255.255, the LA
 constexpr uint32_t kLoopbackBroadcast = 0x7FFFFFFFu;  // 127.255.255.255
 
 constexpr uint16_t kDiscoveryPort = 8229;
-// True for 127.0.0.0/8.
-bool IsLoopback(uint32_t address);
-
 struct HostAnswer {
   uint16_t Port = 0;
   uint32_t Address = 0;  // as the host knows itself

@@ -20,7 +20,7 @@ std::vector<std::string> LocalAddresses() {
     if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET) continue;
     if (!(i->ifa_flags & IFF_UP) || (i->ifa_flags & IFF_LOOPBACK)) continue;
     uint32_t number = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr);
-    if ((number >> 24) == 127 || number == 0) continue;
+    if (IsLoopback(number) || number == 0) continue;
     std::string text = AddressText(number);
     if (std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
   }

@@ -60,6 +60,11 @@ void SetReuseAddress(int sock) {
   setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
 }
 
+void SetBroadcast(int sock) {
+  int on = 1;
+  setsockopt(sock, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+}
+
 void BindPort(int sock, uint32_t port) {
   sockaddr_in sa = ToSockaddr({0, static_cast<uint16_t>(port)});
   if (::bind(sock, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0)

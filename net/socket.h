@@ -29,6 +29,8 @@ void BindPort(int sock, uint32_t port);
 // Lets a new listener take a port that closing connections still hold;
 // a port another program listens on stays refused.
 void SetReuseAddress(int sock);
+// Lets a datagram socket send to a broadcast address.
+void SetBroadcast(int sock);
 // The count sent or -1.
 int SendBytes(int sock, const std::string& bytes);
 int SendBytesTo(int sock, const std::string& bytes, const Address& to);

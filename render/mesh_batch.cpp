@@ -325,7 +325,8 @@ void DrawPass() {
     for (size_t j = i; j > 0 && key(g_order[j]) < key(g_order[j - 1]); j--) std::swap(g_order[j], g_order[j - 1]);
 
   MeshLightingOff();
-  bool colourArray = false, culling = false;
+  bool colourArray = false;
+  CullState cull;
   int style = -1;
   for (uint32_t g : g_order) {
     Group& group = g_groups[g];
@@ -346,15 +347,7 @@ void DrawPass() {
         glDisableClientState(GL_COLOR_ARRAY);
     }
     if (colourArray) glColorPointer(4, GL_FLOAT, 0, group.Colours.data());
-    bool cull = group.Front != Facing::Both;
-    if (cull != culling) {
-      culling = cull;
-      if (cull)
-        glEnable(GL_CULL_FACE);
-      else
-        glDisable(GL_CULL_FACE);
-    }
-    if (cull) glFrontFace(group.Front == Facing::Clockwise ? GL_CW : GL_CCW);
+    SetCulling(cull, group.Front != Facing::Both, group.Front == Facing::Clockwise);
     glVertexPointer(3, GL_FLOAT, 0, group.Vertices.data());
     glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(group.Vertices.size() / 3 - 1),
                         static_cast<GLsizei>(group.Indices.size()), GL_UNSIGNED_INT, group.Indices.data());
@@ -363,10 +356,7 @@ void DrawPass() {
     MeshCounters().Corners += group.Indices.size();
   }
   if (colourArray) glDisableClientState(GL_COLOR_ARRAY);
-  if (culling) {
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-  }
+  EndCulling(cull);
 }
 
 }  // namespace
@@ -391,7 +381,8 @@ void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation
   int side = handedness > 0 ? 0 : handedness < 0 ? 1 : 2;
   M3 turn = Product(Product(Turn(rotation.Pitch, 0), Turn(rotation.Yaw, 1)), Turn(rotation.Roll, 2));
   M3 scaled = Product(turn, Diagonal(scale.X, scale.Y, scale.Z));
-  M3 normalBase = Product(turn, NormalScale(scale));
+  // Normals only for the reference drawing, which lights its copies.
+  M3 normalBase = reference ? Product(turn, NormalScale(scale)) : M3{};
   for (size_t p = 0; p < batch.PartCount; p++) {
     PartBatch& pb = batch.Parts[p];
     M3 corners = Product(scaled, pb.Own);

@@ -60,12 +60,10 @@ void DrawTriangles(const rMeshObj& part, size_t covered) {
 size_t DrawnCorners(const rMeshObj& o, bool textured);
 
 // The state the unlit parts of one mesh share: the scene's ambient, read
-// once, and the culling left as the last part set it, so that neighbouring
-// closed parts facing the same way change nothing between their draws.
+// once, and the culling left as the last part set it.
 struct UnlitState {
   GLfloat Ambient[4] = {0, 0, 0, 1};
-  bool Culling = false;
-  GLenum Front = GL_CCW;
+  CullState Cull;
 };
 
 UnlitState BeginUnlit() {
@@ -74,21 +72,7 @@ UnlitState BeginUnlit() {
   return s;
 }
 
-void SetCulling(UnlitState& s, bool cull, GLenum front) {
-  if (cull && front != s.Front) glFrontFace(s.Front = front);
-  if (cull == s.Culling) return;
-  s.Culling = cull;
-  if (cull)
-    glEnable(GL_CULL_FACE);
-  else
-    glDisable(GL_CULL_FACE);
-}
-
-// Both sides drawn again and the facing as GL's default, for whoever draws next.
-void EndUnlit(UnlitState& s) {
-  SetCulling(s, false, s.Front);
-  if (s.Front != GL_CCW) glFrontFace(s.Front = GL_CCW);
-}
+void EndUnlit(UnlitState& s) { EndCulling(s.Cull); }
 
 // The part drawn unlit from its unique corners, one-sided when it is closed,
 // opaque and not mirrored (a mirrored or squashed scale turns or loses its
@@ -113,7 +97,7 @@ void DrawUnlit(UnlitState& s, const rMeshObj& part, const rMaterial* m, float al
     size_t count = std::min(part.Vertices.size(), part.Normals.size());
     if (textured) count = std::min(count, part.TexCoords.size() / 2);
     if (count == 0) return;
-    SetCulling(s, false, s.Front);
+    SetCulling(s.Cull, false, s.Cull.Clockwise);
     glVertexPointer(3, GL_FLOAT, 0, part.Vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     g_counts.Draws++;
@@ -123,7 +107,7 @@ void DrawUnlit(UnlitState& s, const rMeshObj& part, const rMaterial* m, float al
   if (part.Drawn == 0) return;
   if (textured) glTexCoordPointer(2, GL_FLOAT, 0, MeshTexCoords(part, part.UniqueTexCoords));
   bool cull = part.Closed && opaque && handedness != 0;
-  SetCulling(s, cull, part.ClockwiseOut == (handedness > 0) ? GL_CW : GL_CCW);
+  SetCulling(s.Cull, cull, part.ClockwiseOut == (handedness > 0));
   glVertexPointer(3, GL_FLOAT, 0, part.UniqueCorners.data());
   glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(part.UniqueCorners.size() - 1),
                       static_cast<GLsizei>(part.Indices.size()), GL_UNSIGNED_INT, part.Indices.data());
@@ -252,6 +236,22 @@ bool MeshTablesReady(const rMeshObj& part, bool textured) {
 void UnlitColour(const rMaterial& m, float alpha, const float ambient[4], float out[4]) {
   for (int c = 0; c < 3; c++) out[c] = std::clamp(m.Emission[c] + ambient[c] * m.Diffuse[c], 0.0f, 1.0f);
   out[3] = std::clamp(m.Diffuse[3] * alpha, 0.0f, 1.0f);
+}
+
+void SetCulling(CullState& s, bool cull, bool clockwise) {
+  if (cull && clockwise != s.Clockwise) glFrontFace((s.Clockwise = clockwise) ? GL_CW : GL_CCW);
+  if (cull == s.Culling) return;
+  s.Culling = cull;
+  if (cull)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+}
+
+void EndCulling(CullState& s) {
+  SetCulling(s, false, s.Clockwise);
+  if (s.Clockwise) glFrontFace(GL_CCW);
+  s.Clockwise = false;
 }
 
 void SetMeshDrawing(MeshDrawing way) { g_drawing = way; }

@@ -80,6 +80,17 @@ bool MeshTablesReady(const rMeshObj& part, bool textured);
 // ambient times its diffuse colour, alpha that of the diffuse colour.
 void UnlitColour(const rMaterial& m, float alpha, const float ambient[4], float out[4]);
 
+// The face culling unlit drawing leaves GL in, so that neighbouring closed
+// parts facing the same way change nothing between their draws: both sides
+// drawn, or one side with the given winding out front.
+struct CullState {
+  bool Culling = false;
+  bool Clockwise = false;
+};
+void SetCulling(CullState& s, bool cull, bool clockwise);
+// Both sides drawn again and GL's default winding, for whoever draws next.
+void EndCulling(CullState& s);
+
 // How meshes are drawn. Fast: unlit, indexed, closed opaque parts one-sided,
 // the batched effects of a run merged into one pass. Reference: lit with
 // normals, two-sided, each run of one mesh its own batch, as the game drew

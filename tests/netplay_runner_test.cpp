@@ -254,6 +254,23 @@ class NetplayRunnerTest : public GameDirTest {
     }
     return false;
   }
+  // A fresh start for one case: the peer listens as the host the runner's
+  // client calls, and the client's keys join it and choose row 0 at frame 120.
+  void ClientCallsPeer(Peer* peer) {
+    std::filesystem::remove("t.jsonl");
+    inbox.clear();
+    uint32_t port = nettest::FreePort();
+    ASSERT_TRUE(peer->Listen(port));
+    Put("WR.ini", Ini(nettest::FreePort(), port));
+    std::vector<std::string> keys = ClientJoin();
+    Add(keys, Tap(120, "z"));
+    Keys("k.keys", keys);
+  }
+  // The runner's client has called the peer and sent its choice, row 0.
+  void ClientJoined(Peer* peer, const GameRun& runner) {
+    ASSERT_TRUE(peer->Accept(20)) << runner.Err();
+    ASSERT_TRUE(Expect(*peer, netplay::ChoiceBytes(0)));
+  }
   // The first trace frame at or after `from` whose mode is the one given; -1 for none.
   static int FirstMode(const TraceTail& t, int mode, int from = 0) {
     for (const auto& l : t.lines)
@@ -360,21 +377,13 @@ TEST_F(NetplayRunnerTest, LostPeerEndsTheMatch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("ss");
-    std::filesystem::remove("t.jsonl");
-    inbox.clear();
     Peer peer;
-    uint32_t port = nettest::FreePort();
-    ASSERT_TRUE(peer.Listen(port));
-    Put("WR.ini", Ini(nettest::FreePort(), port));
-    std::vector<std::string> keys = ClientJoin();
-    Add(keys, Tap(120, "z"));
-    Keys("k.keys", keys);
+    ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
     const int lose = 300;  // the peer goes away here
     GameRun runner(dir_.string(), "--pace --frames 520 --seed 4 --keys k.keys --trace t.jsonl --shot-at " +
                                      std::to_string(lose - 10) + "," + std::to_string(lose + 70));
     TraceTail t("t.jsonl");
-    ASSERT_TRUE(peer.Accept(20)) << runner.Err();
-    ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0)));
+    ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
     ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(2)));
     if (c.flood) {
       ASSERT_TRUE(Until(t, runner, 220, &peer, Record({0, 0, -1000}, 100)));
@@ -508,19 +517,11 @@ int FirstWhere(const TraceTail& t, int from, const std::function<bool(const json
 TEST_F(NetplayRunnerTest, ChoiceAndFirstRecordTogetherStartTheMatch) {
   for (int gap : {0, 4, 40}) {
     SCOPED_TRACE(gap);
-    std::filesystem::remove("t.jsonl");
-    inbox.clear();
     Peer peer;
-    uint32_t port = nettest::FreePort();
-    ASSERT_TRUE(peer.Listen(port));
-    Put("WR.ini", Ini(nettest::FreePort(), port));
-    std::vector<std::string> keys = ClientJoin();
-    Add(keys, Tap(120, "z"));
-    Keys("k.keys", keys);
+    ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
     GameRun runner(dir_.string(), "--pace --frames 300 --seed 8 --keys k.keys --trace t.jsonl");
     TraceTail t("t.jsonl");
-    ASSERT_TRUE(peer.Accept(20)) << runner.Err();
-    ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0)));
+    ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
     const std::string first = Record({300, 0, -1000}, 70);
     if (gap == 0) {
       ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(2) + first));
@@ -564,20 +565,12 @@ TEST_F(NetplayRunnerTest, HostilePeerCannotHoldOrBreakTheMatch) {
   } cases[] = {{"zero records", Zeros}, {"FLT_MAX in every number", FltMax}, {"split records", Split}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove("t.jsonl");
-    inbox.clear();
     Peer peer;
-    uint32_t port = nettest::FreePort();
-    ASSERT_TRUE(peer.Listen(port));
-    Put("WR.ini", Ini(nettest::FreePort(), port));
-    std::vector<std::string> keys = ClientJoin();
-    Add(keys, Tap(120, "z"));
-    Keys("k.keys", keys);
+    ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
     const int frames = 700;
     GameRun runner(dir_.string(), "--pace --frames " + std::to_string(frames) + " --seed 9 --keys k.keys --trace t.jsonl");
     TraceTail t("t.jsonl");
-    ASSERT_TRUE(peer.Accept(20)) << runner.Err();
-    ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0)));
+    ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
     ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));
     std::set<int> markers, seen;
     if (c.kind == Split) {
@@ -665,19 +658,11 @@ TEST_F(NetplayRunnerTest, LostPeerOnEveryScreenGoesBackToTheTitle) {
                {"silent for 5 s in a match", SilentMatch, 6 * 1000 / 16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove("t.jsonl");
-    inbox.clear();
     Peer peer;
-    uint32_t port = nettest::FreePort();
-    ASSERT_TRUE(peer.Listen(port));
-    Put("WR.ini", Ini(nettest::FreePort(), port));
-    std::vector<std::string> keys = ClientJoin();
-    Add(keys, Tap(120, "z"));
-    Keys("k.keys", keys);
+    ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
     GameRun runner(dir_.string(), "--pace --frames 1400 --seed 10 --keys k.keys --trace t.jsonl");
     TraceTail t("t.jsonl");
-    ASSERT_TRUE(peer.Accept(20)) << runner.Err();
-    ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0)));
+    ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
     int lost = 0;
     if (c.where == Selection) {
       ASSERT_TRUE(Until(t, runner, 160, &peer));

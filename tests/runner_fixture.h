@@ -35,10 +35,13 @@ class GameDirTest : public TempDirTest {
   }
 
   // The runner with these arguments; a run is killed after a minute.
-  static Run Runner(const std::string& args) {
+  static Run Runner(const std::string& args) { return ShellRunner("", args); }
+
+  // The runner after these shell commands (limits, traps), in one shell.
+  static Run ShellRunner(const std::string& before, const std::string& args) {
     Run run;
-    std::string command = std::string("SDL_AUDIODRIVER=dummy timeout -s KILL 60 ") + WR_HEADLESS_BIN + " " +
-                          args + " 2>runner.err";
+    std::string command = before + "SDL_AUDIODRIVER=dummy timeout -s KILL 60 " + WR_HEADLESS_BIN + " " + args +
+                          " 2>runner.err";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     char buf[4096];

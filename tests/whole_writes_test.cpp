@@ -16,19 +16,7 @@ class WholeWritesTest : public GameDirTest {
   // The runner with its files limited to BLOCKS of 512 bytes (a full disk,
   // as the write sees it: the write fails, the game is not stopped).
   static Run LimitedRunner(int blocks, const std::string& args) {
-    Run run;
-    std::string command = "trap '' XFSZ; ulimit -f " + std::to_string(blocks) +
-                          "; SDL_AUDIODRIVER=dummy timeout -s KILL 60 " + WR_HEADLESS_BIN + " " + args +
-                          " 2>runner.err";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    files::ReadWhole("runner.err", &run.err);
-    return run;
+    return ShellRunner("trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; ", args);
   }
 };
 

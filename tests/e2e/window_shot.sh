@@ -8,8 +8,7 @@ gamedir="$3"
 . "$(dirname "${BASH_SOURCE[0]}")/lib/window.sh"
 
 make_run_dir "$gamedir"
-(cd "$work/run" && exec timeout -s KILL 120 "$game" >"$work/out" 2>&1) &
-pid=$!
+start_game "$game"
 find_window
 sleep 1  # a few title frames
 press F12

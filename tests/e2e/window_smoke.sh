@@ -9,8 +9,7 @@ gamedir="$3"
 
 mkdir -p "$work/run"
 cp "$gamedir/default.ini" "$work/run/"
-(cd "$work/run" && exec timeout -s KILL 120 "$game" >"$work/out" 2>&1) &
-pid=$!
+start_game "$game"
 escape_title $pid 90 || fail "no window with the game's caption"
 pid=""
 [ "$status" -eq 1 ] || fail "Escape on the title exited $status, not 1"

@@ -22,6 +22,13 @@ make_run_dir() {
   for d in mesh Anim hud tex font sound stage; do ln -s "$1/$d" "$work/run/$d"; done
 }
 
+# Starts GAME in $work/run in the background, bounded at two minutes, its
+# output in $work/out; sets $pid. Usage: start_game GAME
+start_game() {
+  (cd "$work/run" && exec timeout -s KILL 120 "$1" >"$work/out" 2>&1) &
+  pid=$!
+}
+
 # Presses KEY in the game's window $wid: focus, down, held a few frames, up.
 press() {
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid" 2>/dev/null
