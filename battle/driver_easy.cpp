@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/combat.h"
+#include "battle/driver_ground.h"
 #include "battle/driver_hard.h"
 #include "core/registry.h"
 #include "stage/map.h"
@@ -13,12 +14,8 @@ namespace driver_easy {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-Vector Ground(Vector v) {
-  v.Y = 0;
-  return v;
-}
+using driver_ground::Ground;
+using driver_ground::kPi;
 
 // The angle off the player's heading where this driver comes round to:
 // the first straight ahead, the others to alternate sides.
@@ -87,7 +84,8 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   // be seen.
   Vector goal = target.Location;
   bool waiting = WaitsItsTurn(self, target, memory);
-  bool comingRound = !waiting && !OnPlayersScreen(self, target) && dist < kComeRound;
+  bool seen = OnPlayersScreen(self, target);
+  bool comingRound = !waiting && !seen && dist < kComeRound;
   if (comingRound) {
     // Round the player at kFrontDistance, a step of the way at a time, each
     // driver toward its own side of the player's sights so that they do not
@@ -95,10 +93,9 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
     Vector ahead = Ground(target.Rotation.toVect()).unit();
     Vector from = Ground(self.Location - target.Location);
     float bearing = std::remainder(
-        std::atan2(ahead.Z * from.X - ahead.X * from.Z, vector::Dot(ahead, from)) - OwnSide(self), 2 * kPi);
+        std::atan2(driver_ground::Side(ahead, from), vector::Dot(ahead, from)) - OwnSide(self), 2 * kPi);
     float toward = bearing - std::copysign(std::min(std::fabs(bearing), kRoundStep), bearing) + OwnSide(self);
-    float cs = std::cos(toward), sn = std::sin(toward);
-    goal = target.Location + Vector{ahead.X * cs + ahead.Z * sn, 0, -ahead.X * sn + ahead.Z * cs} * kFrontDistance;
+    goal = target.Location + driver_ground::Turn(ahead, toward) * kFrontDistance;
     if (dist < kPassClear) goal = goal + Ground(self.Location - target.Location).unit() * ((kPassClear - dist) * 2);
     c.Forward = true;
     c.Back = false;
@@ -150,7 +147,7 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   self.Rotation = (before + (goal - self.Location).unit() * rate).unit().toRot();
 
   memory->FireHold = memory->FireHold > self.DeltaTime ? memory->FireHold - self.DeltaTime : 0;
-  if (c.Shot && (waiting || memory->FireHold > 0 || !OnPlayersScreen(self, target))) c.Shot = false;
+  if (c.Shot && (waiting || memory->FireHold > 0 || !seen)) c.Shot = false;
   if (waiting) c.Trap = false;
   if (c.Shot && self.ShotWait == 0) memory->FireHold = kShotPause;
   // No dash at a distant player; a boost only to get away from one right behind.

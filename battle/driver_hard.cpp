@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/driver_ground.h"
 #include "battle/shot.h"
 #include "core/registry.h"
 #include "stage/map.h"
@@ -14,7 +15,11 @@ namespace driver_hard {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using driver_ground::Ground;
+using driver_ground::kPi;
+using driver_ground::Side;
+using driver_ground::Turn;
+
 // How far from a wall (beyond the vehicle's radius) the way counts as blocked.
 constexpr float kWallMargin = 40;
 // The player aims at it within this cosine (about 25 degrees): it comes in from the side.
@@ -22,19 +27,6 @@ constexpr float kInSights = 0.9f;
 // It backs round when its wish is this far behind it, and drives on once it is this far ahead.
 constexpr float kBackRound = -0.2f, kDriveOn = 0.6f;
 
-Vector Ground(Vector v) {
-  v.Y = 0;
-  return v;
-}
-
-// The ground vector turned by `radians` the way a growing yaw turns (from +Z toward +X).
-Vector Turn(const Vector& v, float radians) {
-  float c = std::cos(radians), s = std::sin(radians);
-  return {v.X * c + v.Z * s, 0, -v.X * s + v.Z * c};
-}
-
-// Across-product's up part: positive when b is to the +yaw side of a.
-float Side(const Vector& a, const Vector& b) { return a.Z * b.X - a.X * b.Z; }
 // The turns aside it tries, each way, up to half a turn.
 constexpr int kTurnSteps = 36;
 

@@ -15,16 +15,6 @@ namespace {
 
 class DifficultyRunnerTest : public GameDirTest {};
 
-// FNV-1a, 64 bits, over a file's bytes.
-uint64_t Fnv1a(const std::string& bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001b3ull;
-  }
-  return h;
-}
-
 // Drives about stage01 while firing, turning both ways, with a trap and a
 // boost; the computer driver kills the player at about 12 s.
 const std::vector<std::string> kPinKeys = {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,16 @@
 #include "tests/bake_fixture.h"
 #include "tests/json_lite.h"
 #include "tests/world_fixture.h"
+
+// 64-bit FNV-1a over bytes: how traces and pictures are pinned.
+inline uint64_t Fnv1a(const std::string& bytes) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 0x100000001b3ull;
+  }
+  return h;
+}
 
 class GameDirTest : public TempDirTest {
  protected:
