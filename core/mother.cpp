@@ -56,6 +56,13 @@ void Destroy(Actor* actor) {
   m->DeadIndices.push_back(index);
 }
 
+bool Dying(Actor* actor) {
+  Mother* m = Actor::M;
+  size_t slot = SlotOf(m, actor);
+  return slot != SIZE_MAX && actor->DeadSlot < m->DeadIndices.size() &&
+         m->DeadIndices[actor->DeadSlot] == static_cast<int>(slot);
+}
+
 void Create() {
   if (!Actor::M) Actor::M = new Mother();
 }

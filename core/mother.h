@@ -115,6 +115,8 @@ extern Vector CamLook;
 
 void CamShake(float amount);
 void Destroy(Actor* actor);
+// True when Destroy marked the actor and it waits for the next frame's removal.
+bool Dying(Actor* actor);
 
 rMesh* rLoadMesh(const std::string& name);
 Image* LoadImage(const std::string& name);

@@ -41,6 +41,15 @@ std::shared_ptr<T> Iterate() {
   return nullptr;
 }
 
+// The first actor of the class that is not on its way out (Destroy marked
+// it this frame): a new stage's vehicle, not the old one it replaces.
+template <class T>
+std::shared_ptr<T> IterateLive() {
+  for (const auto& a : Actor::M->Actors)
+    if (IsA<T>(a.get()) && !mother::Dying(a.get())) return std::static_pointer_cast<T>(a);
+  return nullptr;
+}
+
 template <class T>
 std::vector<std::shared_ptr<T>> IterateAll() {
   std::vector<std::shared_ptr<T>> out;

@@ -32,16 +32,7 @@ namespace test_ {
 namespace {
 
 // The player's vehicle: the first one in the list that is not on its way out.
-std::shared_ptr<myunit> Player() {
-  Mother* m = Actor::M;
-  for (size_t i = 0; i < m->Actors.size(); i++) {
-    if (!IsA<myunit>(m->Actors[i].get())) continue;
-    bool dead = false;
-    for (int d : m->DeadIndices) dead = dead || d == static_cast<int>(i);
-    if (!dead) return std::static_pointer_cast<myunit>(m->Actors[i]);
-  }
-  return nullptr;
-}
+std::shared_ptr<myunit> Player() { return IterateLive<myunit>(); }
 
 // A stage that cannot be built must not leave an empty arena behind (it
 // would count as won at once): say which file it was and go back to the title.

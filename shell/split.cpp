@@ -82,8 +82,9 @@ void SetView(int view, int* width, int* height) {
 }
 
 std::shared_ptr<myunit> Vehicle(int player) {
-  for (const auto& u : IterateAll<myunit>())
-    if (u->Player == player) return u;
+  for (const auto& a : Actor::M->Actors)
+    if (IsA<myunit>(a.get()) && static_cast<myunit*>(a.get())->Player == player)
+      return std::static_pointer_cast<myunit>(a);
   return nullptr;
 }
 
@@ -116,11 +117,14 @@ void SetRows(int row1, int row2) {
 
 void StageBuilt(int row1, int row2) {
   const auto& s = test_::myStage;
-  auto first = Iterate<myunit>();
+  // The new stage's vehicle: the old stage's is still in the list, on its way out.
+  auto first = IterateLive<myunit>();
   if (!s || !first) return;
   first->Player = 1;
-  first->ChangeVehicle(row1);
-  first->VehicleType = row1;
+  if (first->VehicleType != row1) {  // the stage built it as the chosen vehicle already
+    first->ChangeVehicle(row1);
+    first->VehicleType = row1;
+  }
   auto second = Spawn<myunit>(nullptr);
   second->Player = 2;
   second->ChangeVehicle(row2);

@@ -135,6 +135,23 @@ TEST_F(TwoPlayersTest, TogetherAStageWonWithOnePlayerDestroyedBringsBothBack) {
   EXPECT_EQ(Drivers(trace[next]), 2) << "stage 2's computer drivers";
 }
 
+TEST_F(TwoPlayersTest, TogetherTheNextStageStartsPlayer2BesidePlayer1) {
+  // Stage 1 starts player 1 at z -2000, stage 2 at z -2400: player 2 comes
+  // in beside the new place, not beside the old vehicle on its way out.
+  Run run = Runner(std::string(kTwo) + "--mode together --frames 500 --wreck-at 200:drivers --trace t.jsonl");
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto trace = Trace("t.jsonl");
+  size_t next = 0;
+  for (size_t f = 200; f < trace.size() && !next; f++)
+    if (trace[f]["stage"].num == 2) next = f;
+  ASSERT_GT(next, 0u) << "stage 2 never began";
+  const json::Value& p1 = Vehicle(trace[next], 1);
+  const json::Value& p2 = Vehicle(trace[next], 2);
+  ASSERT_TRUE(p1.Ok() && p2.Ok());
+  EXPECT_LT(Moved(p1, p2), 200);
+  EXPECT_EQ(p1["z"].num, p2["z"].num) << "side by side, facing the same way";
+}
+
 TEST_F(TwoPlayersTest, TogetherTheLastStageWonLeadsToTheEndingOnTheWholeScreen) {
   // Player 1 destroyed, then the drivers: the survivor clears the last stage.
   Run run = Runner(std::string(kTwo) + "--stage stage04.stg --frames 500 --wreck-at 100:1,200:drivers --trace t.jsonl");
