@@ -204,15 +204,14 @@ bool EnsureDirectory(const std::string& name) {
   return false;
 }
 
-bool Find(const std::string& name, const std::vector<std::string>& dirs, std::string* path, FileTest given,
-          FileTest inFolder) {
-  if (given(name)) {
+bool Find(const std::string& name, const std::vector<std::string>& dirs, std::string* path) {
+  if (Named(name)) {
     *path = name;
     return true;
   }
   for (const std::string& dir : dirs) {
     std::string candidate = dir + "\\" + name;
-    if (inFolder(candidate)) {
+    if (Named(candidate)) {
       *path = candidate;
       return true;
     }

@@ -60,11 +60,8 @@ void RemoveTemps(const std::string& dir, const std::string& prefix, const std::s
 // Creates the directory when it is missing; true when it exists afterwards.
 bool EnsureDirectory(const std::string& name);
 
-// What counts as found: Exists or IsRegularFile.
-using FileTest = bool (*)(const std::string&);
-// The resource search: the name as given when `given` passes it, else the
-// first "dir\name" of the folders in turn that `inFolder` passes.
-bool Find(const std::string& name, const std::vector<std::string>& dirs, std::string* path,
-          FileTest given = Exists, FileTest inFolder = Exists);
+// The resource search: the name as given when it names a file (Named),
+// else the first "dir\name" of the folders in turn that does.
+bool Find(const std::string& name, const std::vector<std::string>& dirs, std::string* path);
 
 }  // namespace files

@@ -21,7 +21,7 @@ Image* LoadPicture(const std::string& name, const std::vector<std::string>& dirs
   hit = m->ImageCache.find(cut);
   if (hit != m->ImageCache.end()) return &hit->second;
   std::string path;
-  if (!files::Find(cut, dirs, &path, files::Named, files::Named)) return nullptr;
+  if (!files::Find(cut, dirs, &path)) return nullptr;
   Image image;
   // A picture the reader refuses counts as missing.
   if (!reader(path, &image)) return nullptr;
@@ -38,7 +38,7 @@ rMesh* rLoadMesh(const std::string& name) {
   if (hit != m->MeshCache.end()) return &hit->second;
   if (name.empty()) return nullptr;
   std::string path;
-  if (!files::Find(name, world::MeshDir, &path, files::Named, files::Named)) return nullptr;
+  if (!files::Find(name, world::MeshDir, &path)) return nullptr;
   rMesh mesh;
   mesh.Load(path);
   return &m->MeshCache.emplace(name, std::move(mesh)).first->second;
@@ -54,7 +54,7 @@ Sound* LoadSound(const std::string& name) {
   if (hit != m->SoundCache.end()) return &hit->second;
   if (name.empty()) return nullptr;
   std::string path;
-  if (!files::Find(name, world::SoundDir, &path, files::Named, files::Named)) return nullptr;
+  if (!files::Find(name, world::SoundDir, &path)) return nullptr;
   Sound sound;
   // The mixer decodes the whole sound at once, so the bytes need not outlive
   // the call. A refused file is a silent sound, as a missing one is.

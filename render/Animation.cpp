@@ -87,7 +87,7 @@ void CheckName(const std::string& name, const char* what) {
 void Animation::Load(const std::string& fileName) {
   if (fileName.empty()) return;
   std::string path;
-  files::Find(fileName, world::AnimDir, &path, files::Named, files::Named);
+  files::Find(fileName, world::AnimDir, &path);
   // A file we cannot find or read counts as missing: the sequences stay.
   std::string bytes;
   if (path.empty() || !files::ReadNamed(path, files::kAnimation, &bytes)) return;

@@ -364,6 +364,7 @@ void KeyControl(const uint8_t* raw, float dt) {
     hints::ShowPanel(true);
     acting = kNone;
   }
+  lan::Frame(dt);
   if (netwatch::Frame(acting, bef, dt)) {
     std::memcpy(bef, keys, platform::kKeyCount);
     return;

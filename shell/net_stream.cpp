@@ -5,7 +5,6 @@
 #include <string>
 
 #include "battle/unit.h"
-#include "math/bytes.h"
 
 namespace netplay {
 
@@ -30,17 +29,20 @@ size_t AnswerSize(int answer) { return answer == 1 ? kRetry.size() : kFinish.siz
 // start, where an honest peer's next record begins. Returns the bytes used.
 size_t TakeRecords(const net::StreamBuffer& in, size_t end, MatchInput* out) {
   std::string_view bytes = in.View();
-  size_t at = 0;
+  size_t at = 0, newest = std::string_view::npos;
   while (end - at >= SendInfo::Size) {
     if (Plausible(bytes.data() + at)) {
-      // Read in place: a plausible record is whole and finite.
-      SendInfo::Read(bytes.substr(at, SendInfo::Size), &out->Newest);
-      out->bRecord = true;
+      newest = at;
       at += SendInfo::Size;
     } else {
       at = in.NextReadStart(at + 1);
       if (at > end) at = end;
     }
+  }
+  // Only the newest counts: read in place, a plausible record is whole and finite.
+  if (newest != std::string_view::npos) {
+    SendInfo::Read(bytes.substr(newest, SendInfo::Size), &out->Newest);
+    out->bRecord = true;
   }
   return at;
 }
@@ -48,14 +50,10 @@ size_t TakeRecords(const net::StreamBuffer& in, size_t end, MatchInput* out) {
 }  // namespace
 
 bool Plausible(const char* bytes) {
-  std::string_view record(bytes, SendInfo::Size);
-  if (bytes::U32(record, 0) >= 128) return false;
-  for (size_t i = 0; i < 10; i++) {
-    float f = bytes::F32(record, 4 + 4 * i);
-    if (!std::isfinite(f)) return false;
-    bool placeOrLife = i < 3 || i == 9;
-    if (placeOrLife && f != 0 && std::fabs(f) < 1e-20f) return false;
-  }
+  SendInfo s;
+  if (!SendInfo::Read(std::string_view(bytes, SendInfo::Size), &s) || s.Keys >= 128) return false;
+  for (float f : {s.Location.X, s.Location.Y, s.Location.Z, s.Life})
+    if (f != 0 && std::fabs(f) < 1e-20f) return false;
   return true;
 }
 

@@ -3,7 +3,6 @@
 
 #include "core/actor.h"
 #include "core/mother.h"
-#include "shell/lan.h"
 #include "shell/netlink.h"
 #include "shell/test_.h"
 #include "core/world.h"
@@ -26,7 +25,6 @@ float gNoticeFor = 0;
 
 bool Frame(const uint8_t* keys, const uint8_t* previous, float dt) {
   Mother* m = Actor::M;
-  lan::Frame(dt);
   if (gNoticeFor > 0) {
     gNoticeFor -= dt;
     if (gNoticeFor <= 0 || m->Mode != world::GAME_NET) gNotice.clear(), gNoticeFor = 0;

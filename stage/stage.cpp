@@ -20,7 +20,7 @@ namespace {
 
 // The file as named, else the first "dir\name" of the stage folders.
 bool FindStage(const std::string& name, std::string* path) {
-  return files::Find(name, world::StageDir, path, files::Named, files::Named);
+  return files::Find(name, world::StageDir, path);
 }
 
 // Clears the previous arena and builds the new map and level; steps shared
