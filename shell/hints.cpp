@@ -6,7 +6,9 @@
 #include "core/mother.h"
 #include "render/subs.h"
 #include "shell/attract.h"
+#include "shell/give_up.h"
 #include "shell/lan.h"
+#include "shell/match_end.h"
 #include "shell/overlay_draw.h"
 #include "shell/pause.h"
 #include "core/world.h"
@@ -54,13 +56,18 @@ const char* Line(float matchSeconds) {
       return NetworkLine(m);
     case world::GAME_SELECT:
       if (m->NetPlay && m->bLocalReady) return "Waiting for the other player  Esc back";
-      return "Left/Right turn  Z start  C flames  Esc back";
+      if (m->NetPlay) return "Left/Right turn  Z start  C flames  Esc back";
+      return "Left/Right turn  Up/Down difficulty  Z start  Esc back";
     case world::GAME_OPTIONS:
       return "Up/Down choose  Left/Right change  Esc back";
+    case world::GAME_CHOOSE:
+      return "Up/Down choose  Z start  Esc back";
     case world::GAME_SELECT2:
       if (select2::ChoosingArena()) return "Left/Right or A/D arena  Z or F start  X or G back";
       return "P1 Left/Right Z  P2 A/D F  Up/Down mode  Esc back";
     case world::GAME_PLAY:
+      // The retry, the Versus winner and the give-up question name their own keys.
+      if (match_end::Choosing() || match_end::VersusOver() || give_up::Asking()) return "";
       if (play_pause::Paused()) return "P resume  Esc give up";
       if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish";
       if (matchSeconds < kMatchHintSeconds && split::On())

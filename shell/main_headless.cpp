@@ -1,5 +1,6 @@
 // wobble-racer-headless: the game's own start-up and frames on an off-screen
 // GL context, with a scripted clock and keys, for tests and screenshots.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "render/subs.h"
 #include "shell/autopilot.h"
 #include "shell/config.h"
+#include "shell/first_choice.h"
 #include "shell/preview.h"
 #include "shell/split.h"
 #include "shell/test_.h"
@@ -65,6 +67,9 @@ struct Options {
   autopilot::Strategy autopilot = autopilot::None;
   // End the run on the frame after the match is won or lost.
   bool untilDecided = false;
+  // Play as a fresh install: the first single play asks for a difficulty
+  // when the configuration names none (otherwise the command line's counts).
+  bool firstStart = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -78,7 +83,8 @@ struct Options {
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
                "                             [--wreck-at F:1|F:2|F:drivers[,...]]\n"
                "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
-               "                             [--autopilot still-fire|newcomer|rules] [--until-decided]\n"
+               "                             [--autopilot still-fire|newcomer|rules|sensible] [--until-decided]\n"
+               "                             [--first-start]\n"
                "                             [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
@@ -193,9 +199,11 @@ Options Parse(int argc, char** argv) {
     } else if (arg == "--autopilot") {
       std::string name = value();
       if (!autopilot::Parse(name, &o.autopilot))
-        Usage("--autopilot takes still-fire, newcomer or rules, not \"" + name + "\"");
+        Usage("--autopilot takes still-fire, newcomer, rules or sensible, not \"" + name + "\"");
     } else if (arg == "--until-decided") {
       o.untilDecided = true;
+    } else if (arg == "--first-start") {
+      o.firstStart = true;
     } else if (arg.rfind("--", 0) == 0) {
       Usage("unknown option " + arg);
     } else {
@@ -231,6 +239,28 @@ void Wreck(const std::string& who) {
   }
   for (const auto& u : IterateAll<myunit>())
     if (u->Player == (who == "2" ? 2 : 1)) u->Life = 0;
+}
+
+// What the sensible autopilot reads off the radar: the player's vehicle and
+// the nearest opponent.
+autopilot::Seen Seen(const std::shared_ptr<myunit>& player) {
+  autopilot::Seen seen;
+  if (!player) return seen;
+  seen.X = player->Location.X;
+  seen.Z = player->Location.Z;
+  Vector nose = player->Rotation.toVect();
+  seen.HeadingX = nose.X;
+  seen.HeadingZ = nose.Z;
+  float best = -1;
+  for (const auto& e : IterateAll<enemyunit>()) {
+    float dx = e->Location.X - seen.X, dz = e->Location.Z - seen.Z, d = dx * dx + dz * dz;
+    if (best >= 0 && d >= best) continue;
+    best = d;
+    seen.HasTarget = true;
+    seen.TargetX = e->Location.X;
+    seen.TargetZ = e->Location.Z;
+  }
+  return seen;
 }
 
 // Frame f starts no sooner than f steps of wall-clock time after frame 0.
@@ -294,6 +324,8 @@ int main(int argc, char** argv) {
   // Game time when the first match started and when it was decided (negative: not yet).
   float startedAt = -1, decidedAt = -1;
   int decided = 0;  // the first outcome: 1 won, 2 lost
+  // The player's life when the first match started and when it was decided.
+  float lifeStart = -1, lifeEnd = -1;
   headless.SetFrameHook([&](int64_t frame) {
     traceUpTo(frame);
     if (frame > 0) writeTexts(frame - 1);
@@ -309,10 +341,15 @@ int main(int argc, char** argv) {
       if (at == frame) Wreck(who);
     Mother* m = Actor::M;
     if (m->Mode != world::GAME_PLAY) return;
-    if (m->bStarted && startedAt < 0) startedAt = m->GameTime;
+    if (m->bStarted && startedAt < 0) {
+      startedAt = m->GameTime;
+      if (auto me = Iterate<myunit>()) lifeStart = me->Life;
+    }
     if (m->Outcome != 0 && decidedAt < 0) {
       decidedAt = m->GameTime;
       decided = m->Outcome;
+      auto me = Iterate<myunit>();
+      lifeEnd = me ? std::max(me->Life, 0.0f) : 0;
       if (options.untilDecided) headless.SetFrameLimit(frame + 1);
     }
     if (options.autopilot == autopilot::None) return;
@@ -321,8 +358,14 @@ int main(int argc, char** argv) {
       if (player) player->bComputerDriven = true;
       return;
     }
-    autopilot::Held keys = pilot.Keys(startedAt < 0 ? 0 : m->GameTime - startedAt);
+    float seconds = startedAt < 0 ? 0 : m->GameTime - startedAt;
+    autopilot::Held keys;
+    if (options.autopilot == autopilot::Sensible)
+      keys = pilot.Keys(seconds, Seen(player));
+    else
+      keys = pilot.Keys(seconds);
     headless.SetKey(platform::key::Up, keys.Up);
+    headless.SetKey(platform::key::Down, keys.Down);
     headless.SetKey(platform::key::Left, keys.Left);
     headless.SetKey(platform::key::Right, keys.Right);
     headless.SetKey(platform::key::Z, keys.Fire);
@@ -339,8 +382,12 @@ int main(int argc, char** argv) {
   lan::SetDefaults(options.lanDiscovery ? net::kBroadcast : net::kLoopbackBroadcast, !options.lanDiscovery);
   test_::LoopEnd end;
   int status = test_::Main(options.gameArgs, &end, [&options] {
-    // The command line's difficulty, not the configuration's.
-    difficulty::Set(options.difficulty);
+    // The command line's difficulty, not the configuration's, and no
+    // question about it unless the run plays a fresh install.
+    if (!options.firstStart) {
+      difficulty::Set(options.difficulty);
+      first_choice::Skip();
+    }
     if (options.view.Any()) preview::Start(options.view);
     if (options.play) StartMatch(options);
   });
@@ -348,8 +395,11 @@ int main(int argc, char** argv) {
   if (headless.FramesStarted() > 0) writeTexts(headless.FramesStarted() - 1);
   if (texts) std::fclose(texts);
   subs::DrawLog = nullptr;
-  std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu,\"outcome\":%d,\"match_time\":%.3f}\n",
-              static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size(), decided, decidedAt >= 0 && startedAt >= 0 ? static_cast<double>(decidedAt - startedAt) : -1.0);
+  std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu,\"outcome\":%d,\"match_time\":%.3f,"
+              "\"life_start\":%.1f,\"life_end\":%.1f}\n",
+              static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size(), decided,
+              decidedAt >= 0 && startedAt >= 0 ? static_cast<double>(decidedAt - startedAt) : -1.0,
+              static_cast<double>(lifeStart), static_cast<double>(lifeEnd));
   std::fflush(stdout);
   mother::Release();
   platform::Set(nullptr);

@@ -8,6 +8,8 @@
 #include "core/mother.h"
 #include "core/actor.h"
 #include "render/subs.h"
+#include "shell/first_choice.h"
+#include "shell/give_up.h"
 #include "shell/hints.h"
 #include "shell/options.h"
 #include "shell/options_screen.h"
@@ -83,10 +85,14 @@ void PostRender(float dt) {
     case world::GAME_OPTIONS:
       options_screen::Draw();
       break;
+    case world::GAME_CHOOSE:
+      first_choice::Draw();
+      break;
     default:
       break;
   }
   play_pause::Draw();
+  give_up::Draw();
   hints::Draw(dt);
 }
 

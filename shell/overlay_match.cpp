@@ -18,6 +18,7 @@
 #include "shell/net_watch.h"
 #include "shell/attract.h"
 #include "shell/overlay_draw.h"
+#include "shell/match_end.h"
 #include "shell/overlay_radar.h"
 #include "shell/split.h"
 #include "shell/test_.h"
@@ -80,10 +81,8 @@ bool Outcome(float dt) {
     versus::HandOn();
     return true;
   }
-  if (won)
-    test_::EndStage();
-  else
-    test_::Reset();
+  // A lost stage waits for the player's choice (shell/match_end.h).
+  if (won) test_::EndStage();
   return true;
 }
 
@@ -183,6 +182,7 @@ void Match(float dt) {
   // The other side has stopped answering for a while, or went away: drawn
   // last, over the banners and the end-of-match panel.
   if (netwatch::ConnectionFailedShown()) ConnectionFailed();
+  match_end::Draw();
 }
 
 }  // namespace overlay

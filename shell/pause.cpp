@@ -6,6 +6,7 @@
 #include "core/sound_volume.h"
 #include "render/subs.h"
 #include "shell/attract.h"
+#include "shell/give_up.h"
 #include "shell/hints.h"
 #include "shell/overlay_draw.h"
 #include "core/world.h"
@@ -35,7 +36,7 @@ void Update() {
   if (!m) return;
   bool single = m->Mode == world::GAME_PLAY && m->NetPlay == 0;
   if (!single) gPaused = false;
-  bool held = single && (gPaused || hints::PanelShown());
+  bool held = single && (gPaused || hints::PanelShown() || give_up::Asking());
   if (held == m->bHeld) return;
   m->bHeld = held;
   sound_volume::Hold(held);

@@ -52,6 +52,8 @@ class stage : public Actor {
   uint8_t EnemyNum = 0;
   bool bFog = false;
   uint8_t StageCount = 0;
+  // The name the stage was last loaded by (a retry loads it again).
+  std::string LoadedName;
   std::vector<Area> InAreas;
   std::vector<Area> OutAreas;
 

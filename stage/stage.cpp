@@ -84,6 +84,7 @@ bool stage::LoadStage(const std::string& name) {
   bFog = f.bFog;
   InAreas = std::move(f.InAreas);
   OutAreas = std::move(f.OutAreas);
+  LoadedName = name;
   // A driver placed exactly on X = 0 is nudged off it by less than a unit.
   for (int i = 0; i < EnemyNum; i++)
     if (EnemyStart[i].X == 0) EnemyStart[i].X = vector::frand();

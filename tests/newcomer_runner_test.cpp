@@ -9,27 +9,13 @@
 #include <vector>
 
 #include "core/files.h"
+#include "shell/give_up.h"
 #include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
 
 namespace {
 
-class NewcomerRunnerTest : public GameDirTest {
- protected:
-  // Every frame's overlay texts.
-  static std::vector<std::vector<std::string>> Texts(const std::string& file) {
-    std::vector<std::vector<std::string>> frames;
-    for (const json::Value& line : Trace(file)) {
-      std::vector<std::string> texts;
-      for (const json::Value& t : line["texts"].items) texts.push_back(t.str);
-      frames.push_back(texts);
-    }
-    return frames;
-  }
-  static bool Has(const std::vector<std::string>& texts, const std::string& s) {
-    return std::find(texts.begin(), texts.end(), s) != texts.end();
-  }
-};
+class NewcomerRunnerTest : public GameDirTest {};
 
 TEST_F(NewcomerRunnerTest, EachScreenNamesItsKeysAtTheFoot) {
   struct Case {
@@ -41,7 +27,9 @@ TEST_F(NewcomerRunnerTest, EachScreenNamesItsKeysAtTheFoot) {
   };
   const Case cases[] = {
       {"title", {}, "", 5, "Up/Down choose  Z select  O options  F1 keys  Esc quit"},
-      {"turntable", {"5 down z", "6 up z"}, "", 40, "Left/Right turn  Z start  C flames  Esc back"},
+      {"turntable", {"5 down z", "6 up z"}, "", 40, "Left/Right turn  Up/Down difficulty  Z start  Esc back"},
+      {"the first single play's question", {"5 down z", "6 up z"}, "--first-start", 40,
+       "Up/Down choose  Z start  Esc back"},
       {"network menu", {"5 down down", "6 up down", "8 down z", "9 up z"}, "", 20,
        "Left/Right host or client  Z choose  X back"},
       {"client's address", {"5 down down", "6 up down", "8 down z", "9 up z", "12 down right", "13 up right",
@@ -51,9 +39,10 @@ TEST_F(NewcomerRunnerTest, EachScreenNamesItsKeysAtTheFoot) {
        "Arrows drive  Z fire  X trap  C boost  P pause"},
       {"a match after its first seconds", {}, "--stage stage01.stg", 600, ""},
       {"paused", {"100 down p", "101 up p"}, "--stage stage01.stg", 110, "P resume  Esc give up"},
+      {"asked to give up", {"100 down escape", "101 up escape"}, "--stage stage01.stg", 110, give_up::kHow},
   };
   const std::vector<std::string> every = {"Up/Down choose  Z select  O options  F1 keys  Esc quit",
-                                          "Left/Right turn  Z start  C flames  Esc back",
+                                          "Left/Right turn  Up/Down difficulty  Z start  Esc back",
                                           "Arrows drive  Z fire  X trap  C boost  P pause"};
   // Discovery on a port of its own: a host of another test on this machine
   // would otherwise be listed, and the address screen names keys for it.
@@ -139,12 +128,12 @@ TEST_F(NewcomerRunnerTest, PauseHoldsTheWorldThenItGoesOnWhereItWas) {
             lines[400]["units"][u]["x"].num != held["units"][u]["x"].num;
   EXPECT_TRUE(moved);
 
-  Keys("e.keys", {"100 down p", "101 up p", "150 down escape", "151 up escape"});
+  Keys("e.keys", {"100 down p", "101 up p", "150 down escape", "151 up escape", "155 down escape", "156 up escape"});
   run = Runner("--seed 3 --size 160x120 --frames 160 --stage stage01.stg --keys e.keys --trace e.jsonl");
   ASSERT_EQ(run.status, 0) << run.err;
   lines = Trace("e.jsonl");
-  EXPECT_EQ(lines[149]["mode"].num, 0);
-  EXPECT_EQ(lines[150]["mode"].num, 1) << "Escape while paused gives up";
+  EXPECT_EQ(lines[154]["mode"].num, 0) << "Escape while paused asks first";
+  EXPECT_EQ(lines[155]["mode"].num, 1) << "Escape again gives up";
 }
 
 TEST_F(NewcomerRunnerTest, ATapBetweenTwoFramesMovesTheTitleCursor) {

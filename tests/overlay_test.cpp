@@ -18,6 +18,7 @@
 #include "fx/ending.h"
 #include "net/Udp.h"
 #include "render/subs.h"
+#include "shell/match_end.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"
@@ -431,7 +432,7 @@ TEST_F(OverlayMatch, SinglePlayMovesOnThreeSecondsAfterTheOutcome) {
   };
   const Case cases[] = {
       {2, 2.9f, world::GAME_PLAY},   // still showing the defeat banner
-      {2, 2.99f, world::GAME_TITLE},  // game over: back to the title
+      {2, 2.99f, world::GAME_PLAY},  // game over: the retry choice waits for a key
       {1, 2.9f, world::GAME_PLAY},
       {1, 2.99f, world::GAME_END},  // the last stage cleared: the ending
   };
@@ -446,6 +447,7 @@ TEST_F(OverlayMatch, SinglePlayMovesOnThreeSecondsAfterTheOutcome) {
     test_::myStage->NextStage = "FIN";
     Render(0.02f);
     EXPECT_EQ(m->Mode, c.mode);
+    EXPECT_EQ(match_end::Choosing(), c.outcome == 2 && c.before > 2.95f);
     if (c.mode == world::GAME_PLAY) continue;
     EXPECT_EQ(m->Outcome, 0);
     EXPECT_EQ(m->IpParts[0], "10");
