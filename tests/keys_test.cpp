@@ -10,9 +10,9 @@
 #include "battle/myunit.h"
 #include "fx/ending.h"
 #include "fx/fire.h"
+#include "shell/screens/select.h"
 #include "battle/difficulty.h"
 #include "core/files.h"
-#include "shell/select.h"
 #include "tests/shell_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/match_end.h"
+#include "shell/screens/match_end.h"
 #include "stage/stage_file.h"
 #include "tests/runner_fixture.h"
 

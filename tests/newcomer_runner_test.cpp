@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/files.h"
-#include "shell/give_up.h"
+#include "shell/screens/give_up.h"
 #include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
 

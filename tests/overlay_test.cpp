@@ -18,7 +18,7 @@
 #include "fx/ending.h"
 #include "net/Udp.h"
 #include "render/subs.h"
-#include "shell/match_end.h"
+#include "shell/screens/match_end.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"

@@ -12,9 +12,9 @@
 
 #include "battle/unit.h"
 #include "core/registry.h"
-#include "shell/flow.h"
-#include "shell/give_up.h"
-#include "shell/options.h"
+#include "shell/app/flow.h"
+#include "shell/screens/give_up.h"
+#include "shell/settings/options.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"
