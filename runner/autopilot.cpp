@@ -43,7 +43,7 @@ namespace {
 
 // Firing cone, the turn's dead band, and the sensible player's patience.
 constexpr float kFireDegrees = 20, kDeadBand = 6;
-constexpr float kStuckSeconds = 1.0f, kStuckDistance = 40, kBackSeconds = 0.9f;
+constexpr float kStuckSeconds = 2.0f, kStuckDistance = 100, kBackSeconds = 1.0f;
 constexpr float kCircleSeconds = 3.0f, kCircleDegrees = 35, kStraightSeconds = 0.8f;
 // Seconds between two looks at the radar.
 constexpr float kLookMin = 0.1f, kLookMax = 0.3f;
@@ -54,7 +54,7 @@ float AngleToTarget(const Seen& seen) {
   float dx = seen.TargetX - seen.X, dz = seen.TargetZ - seen.Z;
   float cross = seen.HeadingZ * dx - seen.HeadingX * dz;
   float dot = seen.HeadingX * dx + seen.HeadingZ * dz;
-  return std::atan2(cross, dot) * 180.0f / 3.14159265f;
+  return std::atan2(cross, dot) * 180.0f / 3.14159265f * (seen.LeftTurns < 0 ? -1.0f : 1.0f);
 }
 
 Held Pilot::Keys(float t, const Seen& seen) {

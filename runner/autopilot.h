@@ -30,6 +30,9 @@ struct Seen {
   bool HasTarget = false;
   float X = 0, Z = 0;              // the player's vehicle
   float HeadingX = 0, HeadingZ = 1;  // its nose, on the ground
+  // Where the nose goes when the Left key turns it: 1 toward the positive
+  // angles of AngleToTarget, -1 toward the negative ones.
+  float LeftTurns = 1;
   float TargetX = 0, TargetZ = 0;
 };
 

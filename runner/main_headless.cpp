@@ -251,6 +251,10 @@ autopilot::Seen Seen(const std::shared_ptr<myunit>& player) {
   Vector nose = player->Rotation.toVect();
   seen.HeadingX = nose.X;
   seen.HeadingZ = nose.Z;
+  // Left adds to the yaw; which way that swings the nose depends on the rest
+  // of the rotation.
+  Vector turned = (player->Rotation + Rotator{0, 256, 0}).toVect();
+  seen.LeftTurns = nose.Z * turned.X - nose.X * turned.Z >= 0 ? 1.0f : -1.0f;
   float best = -1;
   for (const auto& e : IterateAll<enemyunit>()) {
     float dx = e->Location.X - seen.X, dz = e->Location.Z - seen.Z, d = dx * dx + dz * dz;

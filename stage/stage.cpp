@@ -112,6 +112,7 @@ void stage::SaveStage(const std::string& name) {
 void stage::ChangeStage() {
   Mother* m = M;
   BuildArena(*this);
+  difficulty::SetStage(difficulty::StagePlace(LoadedName));
   for (int i = 0; i < EnemyNum; i++) {
     auto e = Spawn<enemyunit>(nullptr);
     e->Location = EnemyStart[i];
