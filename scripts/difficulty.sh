@@ -8,7 +8,7 @@
 # in seconds and the share of its life the player lost on average, then the
 # goals and whether they hold (Easy and Hard are held to them; Normal, the
 # computer driver unchanged, is printed as the reference).
-# Usage: [JOBS=N] bash scripts/difficulty.sh [SEEDS]
+# Usage: [JOBS=N] [FRAME_MS=MS] bash scripts/difficulty.sh [SEEDS]
 set -euo pipefail
 seeds="${1:-10}"
 [[ "$seeds" =~ ^[0-9]+$ ]] && [ "$seeds" -ge 1 ] || { echo "usage: difficulty.sh [SEEDS]" >&2; exit 2; }
@@ -19,8 +19,11 @@ out="$build/difficulty"
 rm -rf "$out" && mkdir -p "$out/runs"
 scratch_game_dir "$build" "$out/game"
 export SDL_AUDIODRIVER=dummy
-# Three minutes of 16 ms frames after the one-second start banner.
-frames=$(( 180000 / 16 + 70 ))
+# Frames of FRAME_MS (default 8, the default frame cap of 120 a second;
+# the world steps 16 ms whatever the frame length): three minutes after the
+# one-second start banner.
+frame_ms="${FRAME_MS:-8}"
+frames=$(( (180000 + 1100) / frame_ms ))
 
 jobs="${JOBS:-6}"
 jobs_file="$out/jobs"
@@ -39,12 +42,12 @@ play_one() {
   local stage="$1" level="$2" pilot="$3" rand_seed="$4"
   local line
   line="$(cd "$out/game" && timeout -s KILL 600 "$build/wobble-racer-headless" --stage "$stage.stg" \
-    --difficulty "$level" --autopilot "$pilot" --seed "$rand_seed" --frames "$frames" --until-decided \
+    --difficulty "$level" --autopilot "$pilot" --seed "$rand_seed" --frames "$frames" --step-ms "$frame_ms" --until-decided \
     --size 80x60 2>"$out/runs/$stage-$level-$pilot-$rand_seed.err" | tail -n 1)" || true
   echo "$stage $level $pilot $rand_seed $line" > "$out/runs/$stage-$level-$pilot-$rand_seed"
 }
 export -f play_one
-export out build frames
+export out build frames frame_ms
 # WR.ini is made once before the runners share the folder: copies that all
 # start without one would each make it at the same moment.
 (cd "$out/game" && timeout -s KILL 60 "$build/wobble-racer-headless" --frames 1 >/dev/null 2>&1) || true

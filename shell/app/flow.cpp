@@ -145,7 +145,7 @@ void RetryStage() {
     return;
   }
   if (split::On()) split::StageBuilt(split::Row(1), split::Row(2));
-  m->Tick();
+  m->StepStill();
   if (split::On()) {
     split::GiveCarryAgain();
   } else if (auto me = Player()) {
@@ -193,10 +193,10 @@ void EndStage() {
   if (myStage->StageCount == 3) m->PlayMusic(kLateMusic);
 
   gCarried = {lifeCarried, trapBonus};
-  // A whole frame now, inside the one that called us: the old vehicles
-  // leave the list and the new player's vehicle takes its life before the
-  // carry-over is added.
-  m->Tick();
+  // A world step of no time now, inside the one that called us: the old
+  // vehicles leave the list and the new player's vehicle takes its life
+  // before the carry-over is added.
+  m->StepStill();
 
   if (split::On()) {
     split::GiveCarry();
