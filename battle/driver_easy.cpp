@@ -67,12 +67,12 @@ bool WaitsItsTurn(const unit& self, const unit& target, DriverMemory* memory) {
 Growth ForStage(int place) {
   // The first arena has one driver, the second two, the third and fourth
   // three (two of them fighting at once), the last one again on the widest
-  // arena: each stage hits the player harder than the one before, so the
-  // drivers of the crowded arenas are each built and fire a little softer.
+  // arena: each stage hits the player harder than the first, so the drivers
+  // of the crowded arenas are each built and fire a little softer.
   static const Growth kGrowth[kStages] = {
       {kStrengthShare, 0.35f, 0.75f, 0.5f},
       {1.0f, 0.33f, 0.8f, 0.55f},
-      {0.8f, 0.5f, 0.8f, 0.55f},
+      {0.6f, 0.4f, 0.8f, 0.55f},
       {0.8f, 0.5f, 0.8f, 0.55f},
       {1.2f, 0.3f, 0.9f, 0.65f},
   };

@@ -2,6 +2,7 @@
 // GL context, with a scripted clock and keys, for tests and screenshots.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -272,6 +273,22 @@ autopilot::Seen Seen(const std::shared_ptr<myunit>& player) {
   return seen;
 }
 
+// Where a text's glyphs fall on the virtual screen: each glyph's ink is as
+// wide as the step to the next (the cell when the step is wider), as tall
+// as the cell.
+trace::Box TextBox(const subs::DrawCall& c, size_t length) {
+  trace::Box b{c.X, c.Y, 0, 0};
+  const Image* font = c.Target;
+  if (!font || font->Width <= 0 || length == 0 || !std::isfinite(font->CharSize)) return b;
+  float size = font->CharSize;
+  float sx = c.Scale > 0 ? c.Scale : Actor::M->ScreenScaleX, sy = c.Scale > 0 ? c.Scale : Actor::M->ScreenScaleY;
+  float step = size * c.Spacing * (c.Scale > 0 ? c.Scale : 1);
+  float cell = size * sx;
+  b.W = static_cast<float>(length - 1) * step + std::min(cell, step);
+  b.H = size * static_cast<float>(font->Height) / static_cast<float>(font->Width) * sy;
+  return b;
+}
+
 // Frame f starts no sooner than f steps of wall-clock time after frame 0.
 void Pace(int64_t frame, uint32_t stepMs, std::chrono::steady_clock::time_point* start) {
   if (frame == 0) *start = std::chrono::steady_clock::now();
@@ -326,10 +343,14 @@ int main(int argc, char** argv) {
   auto writeTexts = [&](int64_t frame) {
     if (!texts) return;
     std::vector<std::string> lines;
-    for (const subs::DrawCall& c : drawLog)
-      if (c.Kind == subs::DrawCall::Text) lines.push_back(subs::NullCut(c.Chars));
+    std::vector<trace::Box> boxes;
+    for (const subs::DrawCall& c : drawLog) {
+      if (c.Kind != subs::DrawCall::Text) continue;
+      lines.push_back(subs::NullCut(c.Chars));
+      boxes.push_back(TextBox(c, lines.back().size()));
+    }
     drawLog.clear();
-    std::fprintf(texts, "%s\n", trace::TextsLine(frame, lines).c_str());
+    std::fprintf(texts, "%s\n", trace::TextsLine(frame, lines, boxes).c_str());
     std::fflush(texts);
   };
   std::chrono::steady_clock::time_point paceStart;

@@ -27,7 +27,7 @@ TEST_F(NewcomerRunnerTest, EachScreenNamesItsKeysAtTheFoot) {
   };
   const Case cases[] = {
       {"title", {}, "", 5, "Up/Down choose  Z select  O options  F1 keys  Esc quit"},
-      {"turntable", {"5 down z", "6 up z"}, "", 40, "Left/Right turn  Up/Down difficulty  Z start  Esc back"},
+      {"turntable", {"5 down z", "6 up z"}, "", 40, "Left/Right turn  Up/Down difficulty  Z go  Esc back"},
       {"the first single play's question", {"5 down z", "6 up z"}, "--first-start", 40,
        "Up/Down choose  Z start  Esc back"},
       {"network menu", {"5 down down", "6 up down", "8 down z", "9 up z"}, "", 20,
@@ -42,7 +42,7 @@ TEST_F(NewcomerRunnerTest, EachScreenNamesItsKeysAtTheFoot) {
       {"asked to give up", {"100 down escape", "101 up escape"}, "--stage stage01.stg", 110, give_up::kHow},
   };
   const std::vector<std::string> every = {"Up/Down choose  Z select  O options  F1 keys  Esc quit",
-                                          "Left/Right turn  Up/Down difficulty  Z start  Esc back",
+                                          "Left/Right turn  Up/Down difficulty  Z go  Esc back",
                                           "Arrows drive  Z fire  X trap  C boost  P pause"};
   // Discovery on a port of its own: a host of another test on this machine
   // would otherwise be listed, and the address screen names keys for it.

@@ -135,10 +135,10 @@ TEST_F(Overlay, FrameRateFieldIsTenBytesInEveryMode) {
       Actor::M->Outcome = 1;  // a match whose banner is still up
       Actor::M->Fps = c.fps;
       Render();
-      auto text = TextAt(216, 196);  // clear of the right edge
+      auto text = TextAt(250, 222);  // the lower right corner, clear of the right edge
       ASSERT_TRUE(text);
       EXPECT_EQ(text->name, c.field);
-      EXPECT_FLOAT_EQ(text->call.Spacing, 0.7f);
+      EXPECT_FLOAT_EQ(text->call.Spacing, 0.55f);
       EXPECT_FLOAT_EQ(text->scale, 0.5f);
       EXPECT_EQ(text->call.Colour, (Color{1, 1, 1, 1}));
       EXPECT_EQ(text->call.Target, mother::LoadFontImage("Fro_32.bmp"));
@@ -149,7 +149,7 @@ TEST_F(Overlay, FrameRateFieldIsTenBytesInEveryMode) {
 TEST_F(Overlay, TitleMenuShowsTheChosenItemBright) {
   Actor::M->Mode = world::GAME_TITLE;
   const char* items[3] = {"menu_stage.bmp", "menu_net.bmp", "menu_exit.bmp"};
-  const float ys[3] = {28, 80, 132};
+  const float ys[3] = {48, 112, 176};
   for (int cursor = 0; cursor < 3; cursor++) {
     SCOPED_TRACE(cursor);
     Actor::M->TitleCursor = cursor;
@@ -579,7 +579,7 @@ TEST_F(OverlayMatch, StageTitleOnlyInSinglePlayAndWrittenAsItStands) {
     test_::myStage->StageCount = static_cast<uint8_t>(c.count);
     Actor::M->NetPlay = c.net;
     Render();
-    auto text = TextAt(-256, -232);
+    auto text = TextAt(-312, -232);
     ASSERT_EQ(text.has_value(), c.shown.has_value());
     if (!text) continue;
     EXPECT_EQ(text->name, *c.shown);
@@ -609,7 +609,7 @@ TEST_F(OverlayMatch, CountersWithoutPlayerShowSmallZerosAndDimBoost) {
     auto zero = TextAt(x, 204);
     ASSERT_TRUE(zero) << x;
     EXPECT_EQ(zero->name, "0");
-    EXPECT_EQ(zero->scale, 0);  // sized by the screen, smaller than the counters
+    EXPECT_EQ(zero->scale, 1);  // as the screen-sized text draws them at 640 x 480, smaller than the counters
     EXPECT_FLOAT_EQ(zero->call.Spacing, 0.5f);
   }
   EXPECT_FALSE(TextAt(-290, 204));

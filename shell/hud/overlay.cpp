@@ -60,9 +60,10 @@ namespace test_ {
 
 void PostRender(float dt) {
   Mother* m = Actor::M;
-  // Clear of the right edge (the field is ten cells wide), unless hidden.
+  // In the lower right corner, under the radar and right of the hint lines
+  // (no wider than 480 units), unless hidden.
   if (options::Number("ShowFps") != 0)
-    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 216, 196, overlay::White, 0.7f, 0.5f);
+    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 250, 222, overlay::White, 0.55f, 0.5f);
   switch (m->Mode) {
     case world::GAME_TITLE:
       overlay::Title();

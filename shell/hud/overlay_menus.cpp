@@ -32,11 +32,11 @@ float MenuAlpha(bool chosen) { return chosen ? 0.99f : 0.33f; }
 void Title() {
   int cursor = Actor::M->TitleCursor;
   Picture("title.bmp", 0, -104, 1, 1);
-  Picture("menu_stage.bmp", 0, 28, 1, MenuAlpha(cursor == 0));
-  Picture("menu_net.bmp", 0, 80, 1, MenuAlpha(cursor == 1));
-  Picture("menu_exit.bmp", 0, 132, 1, MenuAlpha(cursor == 2));
-  // Two players on this machine, below the rest so the others keep their places.
-  Text("2 PLAYERS", -9 * 32 * 0.7f * 0.9f / 2, 184 - 14, {1, 0.85f, 0.3f, MenuAlpha(cursor == 3)}, 0.7f, 0.9f);
+  Picture("menu_stage.bmp", 0, 48, 1, MenuAlpha(cursor == 0));
+  Picture("menu_net.bmp", 0, 112, 1, MenuAlpha(cursor == 1));
+  Picture("menu_exit.bmp", 0, 176, 1, MenuAlpha(cursor == 2));
+  // Two players on this machine, below the rest, bright or dimmed as they are.
+  Text("2 PLAYERS", -9 * 32 * 0.7f * 0.9f / 2, 208, {1, 1, 1, MenuAlpha(cursor == 3)}, 0.7f, 0.9f);
 }
 
 void Network() {

@@ -57,7 +57,7 @@ bool Keys(const uint8_t* keys) {
 
 void Draw() {
   if (!gAsking) return;
-  subs::DrawPanel(0, 0, 640, 480, {0, 0, 0, 0.35f});
+  subs::DrawShade({0, 0, 0, 0.35f});
   subs::DrawPanel(0, -4, 560, 96, {0, 0, 0, 0.7f});
   constexpr float kBig = 32 * 0.6f * 1.0f, kSmall = 32 * 0.6f * 0.6f;
   overlay::Text(kQuestion, -static_cast<float>(std::strlen(kQuestion)) * kBig / 2, -40, overlay::White, 0.6f, 1);

@@ -44,7 +44,7 @@ void Update() {
 
 void Draw() {
   if (!gPaused) return;
-  subs::DrawPanel(0, 0, 640, 480, {0, 0, 0, 0.35f});
+  subs::DrawShade({0, 0, 0, 0.35f});
   overlay::Text("PAUSED", -6 * 32 * 0.6f / 2, -24, overlay::White, 0.6f, 1);  // centred
 }
 
