@@ -145,3 +145,39 @@ TEST_F(NewcomerRunnerTest, ATapBetweenTwoFramesMovesTheTitleCursor) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wide window: the pause darkens the whole of it, also the strips either
+// side of the 4:3 overlay column (read back from the frame as drawn).
+TEST_F(NewcomerRunnerTest, ThePauseDarkensTheWholeOfAWideWindow) {
+  // 256 x 128: the 4:3 column is 171 pixels wide, leaving 42 either side.
+  auto brightness = [&](const std::vector<std::string>& keys) {
+    Keys("k.keys", keys);
+    std::filesystem::remove_all("ss");
+    Run run = Runner("--seed 3 --size 256x128 --stage stage02.stg --frames 111 --keys k.keys --shot-at 110");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string bmp;
+    EXPECT_TRUE(files::ReadWhole("ss/shot0001.bmp", &bmp));
+    long sum[2] = {0, 0};
+    if (bmp.size() < 54u + 256 * 128 * 3) return std::vector<long>{0, 0};
+    for (int y = 0; y < 128; y++)
+      for (int x = 0; x < 256; x++) {
+        if (x >= 30 && x < 226) continue;  // the strips only
+        const auto* p = reinterpret_cast<const uint8_t*>(bmp.data()) + 54 + y * 256 * 3 + x * 3;
+        sum[x < 128] += p[0] + p[1] + p[2];
+      }
+    return std::vector<long>{sum[0], sum[1]};
+  };
+  auto running = brightness({});
+  auto paused = brightness({"100 down p", "101 up p"});
+  for (int side = 0; side < 2; side++) {
+    SCOPED_TRACE(side ? "left strip" : "right strip");
+    ASSERT_GT(running[static_cast<size_t>(side)], 0);
+    // A 0.35 black shade leaves about 65 % of the light.
+    EXPECT_LT(paused[static_cast<size_t>(side)], running[static_cast<size_t>(side)] * 8 / 10);
+    EXPECT_GT(paused[static_cast<size_t>(side)], running[static_cast<size_t>(side)] * 5 / 10);
+  }
+}
+
+}  // namespace
