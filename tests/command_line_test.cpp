@@ -3,7 +3,7 @@
 // usage error naming what was wrong.
 #include <gtest/gtest.h>
 
-#include "shell/command_line.h"
+#include "shell/app/command_line.h"
 
 namespace {
 
