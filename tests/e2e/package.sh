@@ -91,4 +91,20 @@ grep -q "^wobble-racer: unknown option '--fullscreen'" "$work/stderr" || fail "a
 [ -s "$work/stdout" ] && fail "a wrong option wrote to standard output"
 launch 1
 [ "$(cat "$work/stderr")" = "wobble-racer: no display to open a window on" ] || fail "no display: $(cat "$work/stderr")"
+
+# A CONFIG.ini named from where the player stands reaches the game after the
+# launcher's move into the player's folder, also after "--" for a name
+# starting with '-': a bad value in it is reported with its full path
+# before any window opens.
+mkdir -p "$work/here"
+printf '[Global]\r\nWidth=abc\r\nHeight=480\r\nFullScreen=0\r\nAntiAlias=0\r\nReceivePort=8228\r\nSendPort=8228\r\n' >"$work/here/bad.ini"
+cp "$work/here/bad.ini" "$work/here/-bad.ini"
+for args in "bad.ini" "-- -bad.ini"; do
+  got=0
+  # shellcheck disable=SC2086  # the two words of "-- -bad.ini" are meant
+  (cd "$work/here" && exec env SDL_VIDEODRIVER=dummy HOME="$work/home" XDG_DATA_HOME= \
+    timeout -s KILL 20 "$r/games/wobble-racer" $args) >"$work/stdout" 2>&1 || got=$?
+  [ "$got" = 1 ] || fail "wobble-racer $args exited $got: $(cat "$work/stdout")"
+  grep -q "^Error: $work/here/${args#-- }: .*Width" "$work/stdout" || fail "wobble-racer $args: $(cat "$work/stdout")"
+done
 echo "ok"
