@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mother.h"
+#include "core/notice.h"
 #include "core/actor.h"
 #include "render/subs.h"
 #include "shell/hints.h"
@@ -88,6 +89,12 @@ void PostRender(float dt) {
   }
   play_pause::Draw();
   hints::Draw(dt);
+  // A notice (a save that failed, an unlock saved late) over every screen.
+  const std::string& note = notice::Current();
+  if (!note.empty()) {
+    subs::DrawPanel(0, 214, 632, 40, {0, 0, 0, 0.7f});
+    overlay::Text(note, -310, 206, {1, 0.85f, 0.4f, 1}, 0.6f, 0.5f);
+  }
 }
 
 }  // namespace test_

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/markers.h"
 #include "battle/difficulty.h"
 #include "battle/unit.h"
 #include "battle/unit_table.h"
@@ -113,6 +114,12 @@ void Selection() {
 constexpr const char* kCreditLine = "The Wobble Team";
 
 void Ending() {
+  // An unlock the disk refused stays on the ending screen with the reason.
+  if (!markers::Pending().empty()) {
+    Text("The unlock is not saved:", -300, 150, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+    Text(markers::Pending(), -300, 172, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+    Text("It is tried again at the title and when you quit.", -300, 194, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+  }
   auto title = Iterate<EndString>();
   if (!title || !(title->Age > 10.5f)) return;
   float a = std::min(title->Age - 10.5f, 1.0f);

@@ -4,8 +4,12 @@
 // temporaries a killed write left are gone after the next start.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/runner_fixture.h"
 
@@ -20,17 +24,27 @@ class WholeWritesTest : public GameDirTest {
   }
 };
 
-TEST_F(WholeWritesTest, StartUpRemovesTheTemporariesOfKilledWrites) {
+TEST_F(WholeWritesTest, StartUpRemovesOnlyTheTemporariesWhoseWriterIsGone) {
   namespace fs = std::filesystem;
-  Put("WR.ini.tmp", "[Glo");
-  Put("wr.dat.tmp", "half");
-  Put("ss/shot0003.bmp.tmp", "BM");
-  Put("ss/mine.tmp", "the player's own");
+  // A process number no process has (above the kernel's highest), and this
+  // test's own, which runs.
+  const std::string gone = "4194305", alive = std::to_string(getpid());
+  const std::vector<std::string> stale = {"WR.ini." + gone + ".1.tmp", "wr.dat." + gone + ".7.tmp",
+                                          "ss/shot0003.bmp." + gone + ".2.tmp",
+                                          // the single names of older versions, untouched for a minute
+                                          "WR.ini.tmp", "wr2.dat.tmp", "ss/shot0004.bmp.tmp"};
+  const std::vector<std::string> kept = {"WR.ini." + alive + ".3.tmp", "ss/shot0005.bmp." + alive + ".1.tmp",
+                                         "ss/mine.tmp", "WR.ini.x.1.tmp", "wr.dat.tmp.txt"};
+  for (const std::string& name : stale) Put(name, "half");
+  for (const std::string& name : kept) Put(name, "half");
+  auto minuteAgo = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  for (const char* old : {"WR.ini.tmp", "wr2.dat.tmp", "ss/shot0004.bmp.tmp"}) fs::last_write_time(old, minuteAgo);
+  Put("wr.dat.tmp", "an older version writing now");
   Run run = Runner("--frames 2");
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  for (const char* left : {"WR.ini.tmp", "wr.dat.tmp", "ss/shot0003.bmp.tmp"})
-    EXPECT_FALSE(fs::exists(left)) << left;
-  EXPECT_TRUE(fs::exists("ss/mine.tmp")) << "only the game's own temporaries go";
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(name)) << name << " is not a dead write's";
+  EXPECT_TRUE(fs::exists("wr.dat.tmp")) << "an old-style temporary written just now may still be in use";
   std::string made, defaults;
   ASSERT_TRUE(files::ReadWhole("WR.ini", &made));
   ASSERT_TRUE(files::ReadWhole("default.ini", &defaults));
@@ -50,7 +64,7 @@ TEST_F(WholeWritesTest, AWriteThatFailsLeavesNoFileAndSaysWhy) {
   const Case cases[] = {
       {"WR.ini made on a full disk", false, 0, 1, "Error: cannot write WR.ini: File too large", "WR.ini"},
       // 200 blocks: WR.ini fits, the 921,654 bytes of a 640 x 480 shot do not.
-      {"a screenshot on a full disk", true, 200, 0, "screenshot ss/shot0001.bmp not written: File too large",
+      {"a screenshot on a full disk", true, 200, 0, "The screenshot ss/shot0001.bmp is not saved: File too large",
        "ss/shot0001.bmp"},
   };
   int n = 0;
@@ -69,7 +83,8 @@ TEST_F(WholeWritesTest, AWriteThatFailsLeavesNoFileAndSaysWhy) {
     std::string said = run.out + run.err;
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_FALSE(fs::exists(c.absent)) << "no torn " << c.absent;
-    EXPECT_FALSE(fs::exists(std::string(c.absent) + ".tmp")) << "no temporary left";
+    for (const auto& e : fs::recursive_directory_iterator("."))
+      EXPECT_NE(e.path().extension(), ".tmp") << "no temporary left: " << e.path();
     fs::current_path(scratch.parent_path());
   }
 }
