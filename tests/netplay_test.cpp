@@ -14,9 +14,9 @@
 #include "net/Udp.h"
 #include "net/interfaces.h"
 #include "render/subs.h"
-#include "shell/netlink.h"
-#include "shell/netplay.h"
-#include "shell/select.h"
+#include "shell/netgame/netlink.h"
+#include "shell/netgame/netplay.h"
+#include "shell/screens/select.h"
 #include "tests/net_fixture.h"
 #include "tests/shell_fixture.h"
 
