@@ -11,6 +11,7 @@
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/lib/scratch.sh"
+. "$root/scripts/lib/stop.sh"
 tries="${1:-20}"
 build="${BUILD_DIR:-$root/build}"  # its game/ holds the baked data
 runner="$(realpath "${2:-$build/wobble-racer-headless}")"
@@ -19,13 +20,12 @@ export SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"
 pids=()
 cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+  stop_tree "${pids[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 # A key script: the options opened, one value changed (KEY) and saved, twenty times.
 saves() {
