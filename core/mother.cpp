@@ -154,7 +154,10 @@ void Mother::Shot() {
     std::snprintf(name, sizeof name, "ss/shot%04llu.bmp", static_cast<unsigned long long>(n));
     used = n;
     if (files::CreateWhole(name, data)) return;
-    if (errno != EEXIST) break;
+    if (errno != EEXIST) {
+      used = n - 1;  // a shot that was not written takes no number
+      break;
+    }
   }
   notice::Say(std::string("The screenshot ") + name + " is not saved: " + std::strerror(errno));
 }

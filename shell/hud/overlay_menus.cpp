@@ -116,9 +116,10 @@ constexpr const char* kCreditLine = "The Wobble Team";
 void Ending() {
   // An unlock the disk refused stays on the ending screen with the reason.
   if (!markers::Pending().empty()) {
-    Text("The unlock is not saved:", -300, 150, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
-    Text(markers::Pending(), -300, 172, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
-    Text("It is tried again at the title and when you quit.", -300, 194, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+    subs::DrawPanel(0, 100, 632, 76, {0, 0, 0, 0.6f});
+    Text("The unlock is not saved:", -300, 70, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+    Text(markers::Pending(), -300, 92, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+    Text("It is tried again at the title and when you quit.", -300, 114, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
   }
   auto title = Iterate<EndString>();
   if (!title || !(title->Age > 10.5f)) return;
