@@ -12,7 +12,8 @@
 
 
 Ini::Ini(const std::string& fileName) {
-  if (!files::Named(fileName)) {
+  // A link to a file not made yet counts as missing: the copy goes where it leads.
+  if (!files::Exists(fileName)) {
     std::string defaults, why;
     if (!files::ReadNamed(DefaultIniFileName, files::kSettings, &defaults, &why))
       throw std::runtime_error("cannot create " + fileName + ": " + DefaultIniFileName + " cannot be read: " + why);
