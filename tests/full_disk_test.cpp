@@ -52,6 +52,12 @@ class FullDiskTest : public GameDirTest {
         " >../run.out 2>../run.err; s=$?; mkdir -p ../after; cp -r WR.ini ss wr.dat wr2.dat ../after/ 2>/dev/null; "
         "exit $s";
     Run run;
+    // Where no namespace or no tmpfs may be made, the check is skipped.
+    int probe = std::system("unshare -rm sh -c 'mkdir -p probe && mount -t tmpfs -o size=64k tmpfs probe' 2>/dev/null");
+    if (!WIFEXITED(probe) || WEXITSTATUS(probe) != 0) {
+      run.status = 77;
+      return run;
+    }
     int raw = std::system(("unshare -rm sh -c '" + script + "' 2>unshare.err").c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     files::ReadWhole("run.out", &run.out);
