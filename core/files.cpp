@@ -149,8 +149,8 @@ std::string TempName(const std::string& name, unsigned n) {
 
 std::string Target(const std::string& name) {
   std::string path = GamePath(name);
-  // As many links as the system itself follows; a longer chain is a loop,
-  // and the write then fails on the link itself.
+  // As many links as the system itself follows; a longer chain is taken
+  // for a loop, and its last link is then what a write replaces.
   for (int hops = 0; hops < 40; hops++) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
