@@ -92,7 +92,7 @@ launch 2 --fullscreen
 grep -q "^wobble-racer: unknown option '--fullscreen'" "$work/stderr" || fail "a wrong option: $(cat "$work/stderr")"
 [ -s "$work/stdout" ] && fail "a wrong option wrote to standard output"
 launch 1
-[ "$(cat "$work/stderr")" = "wobble-racer: no display to open a window on" ] || fail "no display: $(cat "$work/stderr")"
+[ "$(cat "$work/stderr")" = "wobble-racer: no display to open a window on (DISPLAY is not set)" ] || fail "no display: $(cat "$work/stderr")"
 
 # A CONFIG.ini named from where the player stands reaches the game after the
 # launcher's move into the player's folder, also after "--" for a name
@@ -107,6 +107,6 @@ for args in "bad.ini" "-- -bad.ini"; do
   (cd "$work/here" && exec env SDL_VIDEODRIVER=dummy HOME="$work/home" XDG_DATA_HOME= \
     timeout -s KILL 20 "$r/games/wobble-racer" $args) >"$work/stdout" 2>&1 || got=$?
   [ "$got" = 1 ] || fail "wobble-racer $args exited $got: $(cat "$work/stdout")"
-  grep -q "^Error: $work/here/${args#-- }: .*Width" "$work/stdout" || fail "wobble-racer $args: $(cat "$work/stdout")"
+  grep -q "^Error: $work/here/${args#-- }[: ].*Width" "$work/stdout" || fail "wobble-racer $args: $(cat "$work/stdout")"
 done
 echo "ok"
