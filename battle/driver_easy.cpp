@@ -8,7 +8,7 @@
 #include "battle/driver_ground.h"
 #include "battle/driver_hard.h"
 #include "core/registry.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace driver_easy {
 

@@ -9,7 +9,7 @@
 #include "battle/driver_ground.h"
 #include "battle/shot.h"
 #include "core/registry.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace driver_hard {
 

@@ -13,12 +13,12 @@
 #include <cstring>
 
 #include "core/actor.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/registry.h"
 #include "platform/platform.h"
 #include "render/mesh_batch.h"
 #include "render/bmp.h"
-#include "render/hud.h"
+#include "core/hud.h"
 #include "core/world.h"
 
 Mother* Actor::M = nullptr;
@@ -74,9 +74,13 @@ void Release() {
 
 }  // namespace mother
 
-Mother::Mother() { Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024); }
+Mother::Mother() {
+  Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024);
+  subs::SetWorldFields({&ScreenSurface, &ScreenScaleX, &ScreenScaleY, &GameTime, mother::LoadImage});
+}
 
 Mother::~Mother() {
+  subs::SetWorldFields({});
   mesh_batch::Drop();
   // Actors may still refer to cached resources; they go first.
   LevelActor.reset();

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/actor.h"
-#include "core/files.h"
-#include "core/lines.h"
+#include "platform/files.h"
+#include "platform/lines.h"
 #include "core/mother.h"
 #include "render/subs.h"
 

@@ -17,7 +17,7 @@
 #include "math/vector.h"
 #include "net/Udp.h"
 #include "shell/netgame/netplay.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "math/bytes.h"
 
 namespace {

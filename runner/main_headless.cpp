@@ -11,7 +11,7 @@
 #include "battle/difficulty.h"
 #include "battle/myunit.h"
 #include "core/actor.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "battle/enemyunit.h"

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "render/subs.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 
 namespace preview {
 

@@ -1,6 +1,8 @@
 // The stage actor: loads and saves stage files and builds the loaded arena,
 // replacing the map and every vehicle, trap, shot and item.
-#include "stage/map.h"
+#include "stage/stage.h"
+
+#include "arena/map.h"
 
 #include <cstdio>
 #include <new>
@@ -11,7 +13,7 @@
 #include "battle/myunit.h"
 #include "battle/shot.h"
 #include "battle/trap.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "core/world.h"

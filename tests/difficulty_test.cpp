@@ -16,7 +16,7 @@
 #include "shell/settings/ini.h"
 #include "shell/settings/options.h"
 #include "shell/hud/overlay_radar.h"
-#include "stage/map.h"
+#include "arena/map.h"
 #include "tests/vehicle_fixture.h"
 
 namespace {

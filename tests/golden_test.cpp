@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
 

@@ -6,7 +6,7 @@
 
 #include <SDL/SDL_mixer.h>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/sound_volume.h"
 #include "shell/settings/config.h"
 #include "shell/settings/ini.h"

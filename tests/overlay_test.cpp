@@ -20,7 +20,7 @@
 #include "render/subs.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 #include "tests/bake_fixture.h"
 #include "world_fixture.h"
 

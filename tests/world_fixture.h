@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/actor.h"

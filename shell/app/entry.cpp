@@ -10,7 +10,7 @@
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "net/Udp.h"
 #include "render/subs.h"
 #include "shell/settings/config.h"
@@ -21,7 +21,8 @@
 #include "shell/netgame/lan.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 
 namespace test_ {
 

@@ -25,7 +25,8 @@
 #include "shell/twoplayer/split.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 
 namespace test_ {
 

@@ -22,7 +22,7 @@
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
 #include "shell/test_.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace netplay {
 

@@ -14,7 +14,7 @@
 #include "shell/screens/select.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 #include "platform/keys.h"
 
 namespace attract {

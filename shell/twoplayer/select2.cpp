@@ -16,7 +16,8 @@
 #include "shell/twoplayer/versus.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 #include "platform/keys.h"
 
 namespace select2 {
