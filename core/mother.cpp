@@ -85,11 +85,7 @@ Mother::~Mother() {
   // Actors may still refer to cached resources; they go first.
   LevelActor.reset();
   Actors.clear();
-  if (Music) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(Music);
-    Music = nullptr;
-  }
+  Mother::StopMusic();
   for (auto& [name, sound] : SoundCache)
     if (sound.Chunk) Mix_FreeChunk(sound.Chunk);
   SoundCache.clear();

@@ -57,11 +57,7 @@ static double LeadingSeconds(const std::string& line) {
 
 void Mother::PlayMusic(const std::string& fileName) {
   if (!files::CheckNamed(fileName, files::kMusic)) return;
-  if (Music) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(Music);
-    Music = nullptr;
-  }
+  Mother::StopMusic();
   MusicLoopStart = MusicLoopEnd = 0;
   std::string text;
   std::string loopFile = LoopFileName(fileName);

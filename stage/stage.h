@@ -9,22 +9,10 @@
 #include "arena/stage_file.h"
 #include "core/actor.h"
 
-class stage : public Actor {
+// The stage file's fields are the stage's own: a load replaces them whole.
+class stage : public Actor, public StageFile {
  public:
-  Vector EnemyStart[3];
-  Vector PlayerStart;
-  float BackColor[3] = {0, 0, 0};
-  std::string LevelMesh;
-  std::string NextStage;
-  std::string Title;
-  float FogStart = 0;
-  float FogEnd = 0;
-  float Scale = 1;
-  uint8_t EnemyNum = 0;
-  bool bFog = false;
   uint8_t StageCount = 0;
-  std::vector<Area> InAreas;
-  std::vector<Area> OutAreas;
 
   void DP() override;
   // False when no file was found or the reader refused it; nothing changes then.
