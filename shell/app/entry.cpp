@@ -105,6 +105,7 @@ void StartUp(const std::vector<std::string>& args) {
   m->Mode = world::GAME_TITLE;
   m->OnPostRender = PostRender;
   m->OnKeyControl = KeyControl;
+  m->OnCamera = CamFunc;
 }
 
 LoopEnd Loop() {
@@ -127,7 +128,6 @@ LoopEnd Loop() {
       continue;
     }
     Actor::M->Tick();
-    CamFunc();
     cap.Wait(os, options::Number("FrameCap"));
   }
 }
