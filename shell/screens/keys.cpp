@@ -26,6 +26,7 @@
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
 #include "shell/screens/select.h"
+#include "shell/screens/title_menu.h"
 #include "shell/twoplayer/select2.h"
 #include "shell/test_.h"
 #include "core/world.h"
@@ -48,23 +49,8 @@ void TitleKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
   if (Pressed(keys, key::Z)) {
     subs::PlaySound(kSelect);
-    switch (m->TitleCursor) {
-      case 0:
-        SelectStart();
-        m->Mode = world::GAME_SELECT;
-        break;
-      case 1:
-        m->Mode = world::GAME_NET;
-        break;
-      case 2:
-        m->bQuit = true;
-        break;
-      case 3:
-        select2::Start();
-        break;
-      default:
-        break;
-    }
+    if (m->TitleCursor >= 0 && static_cast<size_t>(m->TitleCursor) < title_menu::Count())
+      title_menu::Entries()[m->TitleCursor].Choose();
   }
   if (Pressed(keys, key::Escape)) m->bQuit = true;
   if (Pressed(keys, key::O)) {
@@ -73,7 +59,7 @@ void TitleKeys(const uint8_t* keys) {
     return;
   }
   if (Pressed(keys, key::Down)) {
-    if (m->TitleCursor < 3) m->TitleCursor++;
+    if (static_cast<size_t>(m->TitleCursor) + 1 < title_menu::Count()) m->TitleCursor++;
     subs::PlaySound(kMove);
   }
   if (Pressed(keys, key::Up)) {
