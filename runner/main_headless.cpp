@@ -22,6 +22,7 @@
 #include "platform/keys.h"
 #include "render/subs.h"
 #include "runner/autopilot.h"
+#include "shell/app/flow.h"
 #include "shell/settings/config.h"
 #include "runner/preview.h"
 #include "shell/twoplayer/split.h"
@@ -224,7 +225,7 @@ void StartMatch(const Options& o) {
   }
   if (!o.stage.empty() && !split::IsVersus()) test_::FirstStage = o.stage;
   Actor::M->SelectedVehicle = o.vehicle;
-  Actor::M->Mode = world::GAME_PLAY;
+  test_::EnterMode(world::GAME_PLAY);
   test_::GameStart();
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "shell/app/flow.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -136,7 +137,7 @@ void Overlay(float) {
 void Start(const Request& request) {
   g_request = request;
   Mother* m = Actor::M;
-  m->Mode = kPreviewMode;
+  test_::EnterMode(kPreviewMode);
   m->OnKeyControl = nullptr;
   m->OnPostRender = Overlay;
   if (m->LevelActor) m->LevelActor->LoadedMesh = nullptr;

@@ -102,7 +102,7 @@ void StartUp(const std::vector<std::string>& args) {
   myStage = Spawn<stage>(nullptr);
   m->SetTitle(world::GameTitle + " ver" + world::VersionID);
   lamp->bHidden = false;
-  m->Mode = world::GAME_TITLE;
+  test_::EnterMode(world::GAME_TITLE);
   m->OnPostRender = PostRender;
   m->OnKeyControl = KeyControl;
   m->OnCamera = CamFunc;

@@ -108,7 +108,7 @@ void NetKeys(const uint8_t* keys) {
   if (m->NetPlay == 1) {
     switch (netlink::Poll()) {
       case netlink::Join::Connected:
-        m->Mode = world::GAME_SELECT;
+        test_::EnterMode(world::GAME_SELECT);
         m->Cursor = 0;
         SelectStart();
         return;
@@ -149,7 +149,7 @@ void NetKeys(const uint8_t* keys) {
   if (Pressed(keys, key::X)) {
     if (m->NetMenuLevel == 0) {
       LeaveNetPlay();
-      m->Mode = world::GAME_TITLE;
+      test_::EnterMode(world::GAME_TITLE);
       m->Cursor = 0;
       return;
     }
@@ -177,7 +177,7 @@ void LeaveSelection() {
   KillAll<selector>();
   LeaveNetPlay();
   m->StopMusic();  // the title is quiet, as on a fresh start
-  m->Mode = world::GAME_TITLE;
+  test_::EnterMode(world::GAME_TITLE);
   m->Cursor = 0;
 }
 
@@ -204,7 +204,7 @@ void SelectKeys(const uint8_t* keys, float dt) {
   Mother* m = Actor::M;
   if (m->NetPlay == 1 && m->bRemoteReady == 1 && m->bLocalReady == 1) {
     // Set first: a stage that cannot be built sends the game back to the title.
-    m->Mode = world::GAME_PLAY;
+    test_::EnterMode(world::GAME_PLAY);
     GameStart();
     return;
   }
@@ -226,7 +226,7 @@ void SelectKeys(const uint8_t* keys, float dt) {
     if (Pressed(keys, key::Z)) {
       subs::PlaySound(kSelect);
       if (m->NetPlay == 0) {
-        m->Mode = world::GAME_PLAY;
+        test_::EnterMode(world::GAME_PLAY);
         GameStart();
       } else {
         m->bLocalReady = 1;
@@ -257,8 +257,7 @@ void SelectKeys(const uint8_t* keys, float dt) {
 // Both players want another match: back to the selection screen over the
 // same connection.
 void Rematch() {
-  Mother* m = Actor::M;
-  m->Mode = world::GAME_SELECT;
+  test_::EnterMode(world::GAME_SELECT);
   ClearFor(Transition::Rematch);
   SelectStart();
 }

@@ -1,4 +1,5 @@
 // The options screen's keys and drawing.
+#include "shell/app/flow.h"
 #include "shell/screens/options_screen.h"
 
 #include <cstdio>
@@ -39,7 +40,7 @@ void Changed(const std::string& key) {
 }  // namespace
 
 void Open() {
-  Actor::M->Mode = world::GAME_OPTIONS;
+  test_::EnterMode(world::GAME_OPTIONS);
   gRow = 0;
   gNote.clear();
 }
@@ -48,14 +49,13 @@ int Row() { return gRow; }
 const std::string& Note() { return gNote; }
 
 void Keys(const uint8_t* keys) {
-  Mother* m = Actor::M;
   const auto& table = options::Table();
   int rows = static_cast<int>(table.size());
   if (Pressed(keys, key::Escape) || Pressed(keys, key::X) || Pressed(keys, key::Z)) {
     if (!options::Save(options::FileName()))
       std::fprintf(stderr, "wobble-racer: cannot save the options in %s\n", options::FileName().c_str());
     subs::PlaySound("sel.wav");
-    m->Mode = world::GAME_TITLE;
+    test_::EnterMode(world::GAME_TITLE);
     return;
   }
   if (Pressed(keys, key::Up) && gRow > 0) {

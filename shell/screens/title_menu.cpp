@@ -1,4 +1,5 @@
 // The title menu's entries and what choosing each does.
+#include "shell/app/flow.h"
 #include "shell/screens/title_menu.h"
 
 #include "core/actor.h"
@@ -13,9 +14,9 @@ namespace {
 
 void SinglePlay() {
   test_::SelectStart();
-  Actor::M->Mode = world::GAME_SELECT;
+  test_::EnterMode(world::GAME_SELECT);
 }
-void Network() { Actor::M->Mode = world::GAME_NET; }
+void Network() { test_::EnterMode(world::GAME_NET); }
 void Exit() { Actor::M->bQuit = true; }
 void TwoPlayers() { select2::Start(); }
 
