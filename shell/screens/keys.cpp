@@ -26,8 +26,9 @@
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
 #include "shell/screens/select.h"
+#include "shell/screens/screen_keys.h"
+#include "shell/screens/screens.h"
 #include "shell/screens/title_menu.h"
-#include "shell/twoplayer/select2.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "arena/map.h"
@@ -44,6 +45,8 @@ const char kMove[] = "move.wav";
 const char kSelect[] = "sel.wav";
 
 bool Pressed(const uint8_t* keys, int key) { return Pushed(keys, bef, key); }
+
+}  // namespace
 
 void TitleKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
@@ -71,7 +74,7 @@ void TitleKeys(const uint8_t* keys) {
 // Leaving network play from a menu: whatever the menu started (a host
 // waiting for a caller, a call under way, a connection) is dropped, so the
 // title's start is single play again.
-void LeaveNetPlay() {
+static void LeaveNetPlay() {
   Mother* m = Actor::M;
   if (m->NetPlay) netlink::Leave();
   m->NetPlay = 0;
@@ -79,7 +82,7 @@ void LeaveNetPlay() {
   m->bLocalReady = m->bRemoteReady = 0;
 }
 
-void AddressKeys(const uint8_t* keys) {
+static void AddressKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
   if (Pressed(keys, key::Left) && m->IpField > 0) {
     m->IpField--;
@@ -172,7 +175,7 @@ void NetKeys(const uint8_t* keys) {
   }
 }
 
-void LeaveSelection() {
+static void LeaveSelection() {
   Mother* m = Actor::M;
   KillAll<selector>();
   LeaveNetPlay();
@@ -183,7 +186,7 @@ void LeaveSelection() {
 
 // One turn of the turntable moves every vehicle one slot in half a second;
 // the vehicle that ends in front is the chosen one.
-void Turn(float dt) {
+static void Turn(float dt) {
   Mother* m = Actor::M;
   float slotYaw = 65536.0f / static_cast<float>(UnitNums);
   m->TurnTime += dt;
@@ -256,13 +259,13 @@ void SelectKeys(const uint8_t* keys, float dt) {
 
 // Both players want another match: back to the selection screen over the
 // same connection.
-void Rematch() {
+static void Rematch() {
   test_::EnterMode(world::GAME_SELECT);
   ClearFor(Transition::Rematch);
   SelectStart();
 }
 
-void EndOfMatchKeys(const uint8_t* keys) {
+static void EndOfMatchKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
   if (m->LocalAnswer != 0 && m->RemoteAnswer != 0) {
     if (m->LocalAnswer == 1 && m->RemoteAnswer == 1)
@@ -323,8 +326,6 @@ void EndKeys(const uint8_t* keys) {
   Reset();
 }
 
-}  // namespace
-
 bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
   return keys[key] != 0 && previous[key] == 0;
 }
@@ -355,16 +356,7 @@ void KeyControl(const uint8_t* raw, float dt) {
     std::memcpy(bef, keys, platform::kKeyCount);
     return;
   }
-  switch (Actor::M->Mode) {
-    case world::GAME_TITLE: TitleKeys(acting); break;
-    case world::GAME_NET: NetKeys(acting); break;
-    case world::GAME_SELECT: SelectKeys(acting, dt); break;
-    case world::GAME_SELECT2: select2::Keys(acting, dt); break;
-    case world::GAME_PLAY: PlayKeys(acting); break;
-    case world::GAME_END: EndKeys(acting); break;
-    case world::GAME_OPTIONS: options_screen::Keys(acting); break;
-    default: break;
-  }
+  if (const screens::Screen* screen = screens::Of(Actor::M->Mode)) screen->Keys(acting, dt);
   play_pause::Update();
   std::memcpy(bef, keys, platform::kKeyCount);
 }
