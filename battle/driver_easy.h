@@ -82,6 +82,6 @@ bool OnPlayersScreen(const unit& self, const unit& player);
 
 // This frame's controls; steers self's Rotation as the computer driver does,
 // at about half its rate. Reads self's DeltaTime as the last frame's.
-DriverControls Decide(unit& self, const unit& target, DriverMemory* memory, const Growth& growth);
+Controls Decide(unit& self, const unit& target, DriverMemory* memory, const Growth& growth);
 
 }  // namespace driver_easy

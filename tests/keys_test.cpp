@@ -12,7 +12,7 @@
 #include "fx/fire.h"
 #include "shell/screens/select.h"
 #include "battle/difficulty.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "tests/shell_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "arena/stage_file.h"
 #include "shell/screens/match_end.h"
-#include "stage/stage_file.h"
 #include "tests/runner_fixture.h"
 
 namespace {

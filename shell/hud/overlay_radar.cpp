@@ -10,8 +10,8 @@
 #include "battle/unit.h"
 #include "core/registry.h"
 #include "render/subs.h"
+#include "arena/map.h"
 #include "shell/twoplayer/split.h"
-#include "stage/map.h"
 
 namespace overlay::radar {
 

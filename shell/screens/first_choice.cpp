@@ -12,6 +12,7 @@
 #include "render/subs.h"
 #include "shell/settings/options.h"
 #include "shell/hud/overlay_draw.h"
+#include "shell/app/flow.h"
 #include "shell/test_.h"
 
 namespace first_choice {
@@ -48,17 +49,16 @@ bool Needed() { return !gSkip && !options::Named("Difficulty"); }
 void Skip() { gSkip = true; }
 
 void Open() {
-  Actor::M->Mode = world::GAME_CHOOSE;
+  test_::EnterMode(world::GAME_CHOOSE);
   gPicked = 0;
 }
 
 int Picked() { return gPicked; }
 
 void Keys(const uint8_t* keys) {
-  Mother* m = Actor::M;
   if (Pressed(keys, key::Escape) || Pressed(keys, key::X)) {
     subs::PlaySound("sel.wav");
-    m->Mode = world::GAME_TITLE;
+    test_::EnterMode(world::GAME_TITLE);
     return;
   }
   if (Pressed(keys, key::Up) && gPicked > 0) {
@@ -77,7 +77,7 @@ void Keys(const uint8_t* keys) {
   if (!options::Save(options::FileName()))
     std::fprintf(stderr, "wobble-racer: cannot save the difficulty in %s\n", options::FileName().c_str());
   test_::SelectStart();
-  m->Mode = world::GAME_SELECT;
+  test_::EnterMode(world::GAME_SELECT);
 }
 
 void Draw() {
