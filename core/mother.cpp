@@ -17,6 +17,7 @@
 #include "core/registry.h"
 #include "platform/platform.h"
 #include "render/mesh_batch.h"
+#include "render/render_scale.h"
 #include "render/bmp.h"
 #include "render/hud.h"
 #include "core/world.h"
@@ -78,6 +79,7 @@ Mother::Mother() { Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024); }
 
 Mother::~Mother() {
   mesh_batch::Drop();
+  render_scale::Drop(true);
   // Actors may still refer to cached resources; they go first.
   LevelActor.reset();
   Actors.clear();
@@ -201,6 +203,7 @@ void Mother::Tick() {
   int viewWidth = width, viewHeight = height;
   bool manyViews = Views > 1 && OnView;
   if (manyViews) OnView(0, &viewWidth, &viewHeight);
+  render_scale::Begin3D(width, height, manyViews);
   glMatrixMode(GL_PROJECTION);
   gluPerspective(60.0, static_cast<double>(viewWidth) / viewHeight, 1.0, 16384.0);
   glMatrixMode(GL_MODELVIEW);
@@ -242,6 +245,7 @@ void Mother::Tick() {
     runActor(a);
   }
   mesh_batch::Flush();
+  render_scale::End3D();
   size_t drawn = count;
   // A held world's frame takes no time, so nothing it would start belongs
   // to it (the exhaust flames of a vehicle that is not moving): whatever the
@@ -295,6 +299,7 @@ void Mother::Tick() {
     bTakeShot = false;
   }
   os.SwapBuffers();
+  render_scale::FrameDone();
 }
 
 // An actor's class never changes, so the 2D pass test is made once per actor.
