@@ -127,7 +127,7 @@ LoopEnd Loop() {
     }
     Actor::M->Tick();
     CamFunc();
-    cap.Wait(os, options::Number("FrameCap"));
+    cap.Wait(os, CapFor(Actor::M->Mode, options::Number("FrameCap")));
   }
 }
 
