@@ -1,7 +1,7 @@
 // The heaviest scene at the sizes players run the game at (1280 x 720 and
 // 1920 x 1080): each frame's wall-clock time, swap and rasterizer wait
 // included, as mean, 90th and 99th percentile and the share of frames over
-// a 60 Hz display's 16.7 ms. Mesa's rasterizer threads are set by the
+// a 60 Hz display's 16.7 ms, and every thread's CPU time a frame. Mesa's rasterizer threads are set by the
 // environment (LP_NUM_THREADS) before the run starts, so each thread count
 // is its own run:
 //
@@ -11,6 +11,7 @@
 // lead-in); WR_FRAME_TIMES=FILE writes each measured frame's milliseconds,
 // one a line, for a plot (with a filter that picks one case).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,8 @@ void BM_HeavyScene(benchmark::State& state) {
   float last = render_scale::Current();
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(MeasuredFrames()));
+  timespec cpu0{}, cpu1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     arena.Frame();
@@ -67,6 +70,7 @@ void BM_HeavyScene(benchmark::State& state) {
     if (render_scale::Current() != last) changes++;
     last = render_scale::Current();
   }
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
   render_scale::SetAdaptive(false);
   render_scale::Choose(-1);
   if (const char* path = std::getenv("WR_FRAME_TIMES")) {
@@ -89,6 +93,10 @@ void BM_HeavyScene(benchmark::State& state) {
   state.counters["p99_ms"] = Percentile(sorted, 0.99);
   state.counters["over_16_7"] = static_cast<double>(over) / n;
   state.counters["scale"] = scaleSum / n;
+  // Every thread's CPU time, Mesa's rasterizers included: what the frame
+  // asks of the machine, less swayed by other work on it than the wall clock.
+  state.counters["cpu_ms"] = (static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1e3 +
+                              static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) * 1e-6) / n;
   state.counters["changes"] = changes;
 }
 BENCHMARK(BM_HeavyScene)
