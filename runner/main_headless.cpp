@@ -55,6 +55,8 @@ struct Options {
   // computer driver, loses all its life.
   std::vector<std::pair<int64_t, std::string>> wrecks;
   std::string traceFile;
+  // The trace by world step rather than by frame.
+  bool traceSteps = false;
   // Each frame's overlay texts, one JSON line per frame.
   std::string textsFile;
   // Each frame waits for its slot of wall-clock time (frame f starts no
@@ -74,7 +76,8 @@ struct Options {
                "                             [--shot-at F[,F...]] [--size WxH]\n"
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
-               "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--texts FILE]\n"
+               "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--trace-steps]\n"
+               "                             [--texts FILE]\n"
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
                "                             [--wreck-at F:1|F:2|F:drivers[,...]]\n"
                "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
@@ -181,6 +184,8 @@ Options Parse(int argc, char** argv) {
       }
     } else if (arg == "--trace") {
       o.traceFile = value();
+    } else if (arg == "--trace-steps") {
+      o.traceSteps = true;
     } else if (arg == "--texts") {
       o.textsFile = value();
     } else if (arg == "--pace") {
@@ -265,12 +270,16 @@ int main(int argc, char** argv) {
       }
     headless.SetScript(std::move(events));
   }
-  // Frame f's line is written as frame f + 1 begins, the last one after the loop.
+  // Frame f's line is written as frame f + 1 begins, the last one after the
+  // loop; by step, step s's line as step s + 1 begins. A run ended by its
+  // outcome traces by step up to the step that saw it, whatever the frames.
   trace::Writer tracer;
-  if (!options.traceFile.empty() && !tracer.Open(options.traceFile)) Usage("cannot write " + options.traceFile);
-  int64_t traced = 0;
-  auto traceUpTo = [&](int64_t frames) {
-    for (; tracer.IsOpen() && traced < frames; traced++) tracer.Write(traced);
+  if (!options.traceFile.empty() && !tracer.Open(options.traceFile, options.traceSteps ? "step" : "frame"))
+    Usage("cannot write " + options.traceFile);
+  int64_t traced = 0, traceEnd = -1;
+  auto traceUpTo = [&](int64_t count) {
+    if (traceEnd >= 0 && count > traceEnd) count = traceEnd;
+    for (; tracer.IsOpen() && traced < count; traced++) tracer.Write(traced);
   };
   // The overlay's draw log, written out frame by frame like the trace.
   std::vector<subs::DrawCall> drawLog;
@@ -291,11 +300,11 @@ int main(int argc, char** argv) {
   };
   std::chrono::steady_clock::time_point paceStart;
   autopilot::Pilot pilot(options.autopilot, options.seed);
-  // Game time when the first match started and when it was decided (negative: not yet).
+  // World time when the first match started and when it was decided (negative: not yet).
   float startedAt = -1, decidedAt = -1;
   int decided = 0;  // the first outcome: 1 won, 2 lost
   headless.SetFrameHook([&](int64_t frame) {
-    traceUpTo(frame);
+    if (!options.traceSteps) traceUpTo(frame);
     if (frame > 0) writeTexts(frame - 1);
     drawLog.clear();
     if (options.pace) Pace(frame, options.stepMs, &paceStart);
@@ -307,13 +316,21 @@ int main(int argc, char** argv) {
     }
     for (const auto& [at, who] : options.wrecks)
       if (at == frame) Wreck(who);
+  });
+  // The match's clock and the autopilots go by world step, so a run plays
+  // alike at every frame length.
+  headless.SetStepHook([&](int64_t step, int64_t) {
+    if (options.traceSteps) traceUpTo(step);
     Mother* m = Actor::M;
     if (m->Mode != world::GAME_PLAY) return;
     if (m->bStarted && startedAt < 0) startedAt = m->GameTime;
     if (m->Outcome != 0 && decidedAt < 0) {
       decidedAt = m->GameTime;
       decided = m->Outcome;
-      if (options.untilDecided) headless.SetFrameLimit(frame + 1);
+      if (options.untilDecided) {
+        headless.SetFrameLimit(headless.FramesStarted());
+        traceEnd = options.traceSteps ? step : headless.FramesStarted();
+      }
     }
     if (options.autopilot == autopilot::None) return;
     auto player = Iterate<myunit>();
@@ -344,7 +361,7 @@ int main(int argc, char** argv) {
     if (options.view.Any()) preview::Start(options.view);
     if (options.play) StartMatch(options);
   });
-  traceUpTo(headless.FramesStarted());
+  traceUpTo(options.traceSteps ? headless.StepsStarted() : headless.FramesStarted());
   if (headless.FramesStarted() > 0) writeTexts(headless.FramesStarted() - 1);
   if (texts) std::fclose(texts);
   subs::DrawLog = nullptr;

@@ -1,4 +1,4 @@
-// The per-frame trace of the headless runner.
+// The per-frame (or per-step) trace of the headless runner.
 #include "runner/trace.h"
 
 #include <cmath>
@@ -74,10 +74,10 @@ std::string TextsLine(int64_t frame, const std::vector<std::string>& texts) {
   return out + "]}";
 }
 
-std::string Line(int64_t frame) {
+std::string Line(int64_t frame, const char* counter) {
   Mother* m = Actor::M;
   std::unordered_set<size_t> dead(m->DeadIndices.begin(), m->DeadIndices.end());
-  std::string out = "{\"frame\":" + std::to_string(frame);
+  std::string out = std::string("{\"") + counter + "\":" + std::to_string(frame);
   Field(out, "time", m->GameTime);
   Field(out, "mode", m->Mode);
   Field(out, "started", m->bStarted ? 1 : 0);
@@ -152,15 +152,16 @@ Writer::~Writer() {
   if (file_) std::fclose(file_);
 }
 
-bool Writer::Open(const std::string& path) {
+bool Writer::Open(const std::string& path, const char* counter) {
   if (file_) std::fclose(file_);
+  counter_ = counter;
   file_ = std::fopen(path.c_str(), "w");
   return file_ != nullptr;
 }
 
 void Writer::Write(int64_t frame) {
   if (!file_) return;
-  std::string line = Line(frame);
+  std::string line = Line(frame, counter_);
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), file_);
   std::fflush(file_);

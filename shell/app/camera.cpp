@@ -34,7 +34,7 @@ static Vector KeepOverGround(const Vector& at, const Vector& eye) {
 
 void FollowVehicle(const myunit& me, Vector& heading, Vector* eye, Vector* look) {
   Vector at = me.Location;
-  // Once per call: the camera turns as fast as frames come.
+  // Once per call, which is once a world step.
   heading = heading * 0.95f + me.Rotation.toVect() * 0.05f;
   if (me.Life < 0) {
     *look = at;  // the camera stops and watches the wreck

@@ -7,7 +7,7 @@ class myunit;
 
 namespace test_ {
 
-// One frame of the camera behind and above `me`: `heading` (the smoothed
+// One world step of the camera behind and above `me`: `heading` (the smoothed
 // direction it looks along) turns toward the vehicle's; *eye and *look
 // follow it, the eye kept over the drivable ground. Over a wreck the eye
 // stops and only the look follows.

@@ -104,6 +104,7 @@ void StartUp(const std::vector<std::string>& args) {
   m->Mode = world::GAME_TITLE;
   m->OnPostRender = PostRender;
   m->OnKeyControl = KeyControl;
+  m->OnCamera = CamFunc;
 }
 
 LoopEnd Loop() {
@@ -126,7 +127,6 @@ LoopEnd Loop() {
       continue;
     }
     Actor::M->Tick();
-    CamFunc();
     cap.Wait(os, CapFor(Actor::M->Mode, options::Number("FrameCap")));
   }
 }

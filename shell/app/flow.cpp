@@ -160,10 +160,10 @@ void EndStage() {
   }
   if (myStage->StageCount == 3) m->PlayMusic(kLateMusic);
 
-  // A whole frame now, inside the one that called us: the old vehicles
-  // leave the list and the new player's vehicle takes its life before the
-  // carry-over is added.
-  m->Tick();
+  // A world step of no time now, inside the one that called us: the old
+  // vehicles leave the list and the new player's vehicle takes its life
+  // before the carry-over is added.
+  m->StepStill();
 
   if (split::On()) {
     split::GiveCarry();

@@ -32,6 +32,9 @@ struct State {
   std::string arena = kDuelArena;
   Vector heading{0, 1, 0};
   Vector eye, look;
+  // The second view's camera is drawn between these (eye, look), as the
+  // first view's is between the world manager's.
+  Vector from[2], to[2];
   // What each player carried into this stage, and what it takes to the next.
   Carry carried[2], next[2];
 };
@@ -76,8 +79,9 @@ void SetView(int view, int* width, int* height) {
     glViewport(0, 0, w, h - half);
   *height = view == 0 ? half : h - half;
   if (view == 1) {
-    mother::CamPos = g.eye;
-    mother::CamLook = g.look;
+    float along = Actor::M->DrawAlong;
+    mother::CamPos = g.from[0] + (g.to[0] - g.from[0]) * along;
+    mother::CamLook = g.from[1] + (g.to[1] - g.from[1]) * along;
   }
 }
 
@@ -93,17 +97,20 @@ std::shared_ptr<myunit> Watched(int player) {
   return g.mode == Mode::Together ? Vehicle(player == 1 ? 2 : 1) : nullptr;
 }
 
+// Runs once a world step, with the first view's camera.
 void FollowSecond() {
   Mother* m = Actor::M;
   if (!On()) return;
   if (m->Mode == world::GAME_SELECT2) {
     g.eye = {0, 40, 128};
     g.look = {0, 40, 0};
-    return;
+  } else if (auto me = Watched(2); me && !m->bHeld) {
+    test_::FollowVehicle(*me, g.heading, &g.eye, &g.look);
   }
-  auto me = Watched(2);
-  if (!me || m->bHeld) return;
-  test_::FollowVehicle(*me, g.heading, &g.eye, &g.look);
+  g.from[0] = g.to[0];
+  g.from[1] = g.to[1];
+  g.to[0] = g.eye;
+  g.to[1] = g.look;
 }
 
 const std::string& Arena() { return g.arena; }
