@@ -17,20 +17,47 @@ size_t Governor::Frame(double ms) {
   recent_[seen_ % kWindow] = ms;
   seen_++;
   over_ = ms > kLowerAt * kBudgetMs ? over_ + 1 : 0;
-  if (over_ >= kOverFrames && step_ + 1 < kSteps.size()) {
-    Reset(step_ + 1);
+  if (before_ > 0 && seen_ == kJudge) {
+    if (Mean(kJudge) > kHelped * before_) {
+      // Not worth its blur: back up, and no lower while the load lasts.
+      floor_ = step_ - 1;
+      Change(step_ - 1);
+      return step_;
+    }
+    before_ = 0;
+  }
+  if (over_ >= kOverFrames && step_ < floor_ && before_ == 0) {
+    double before = Mean(std::min(seen_, kJudge));
+    Change(step_ + 1);
+    before_ = before;
     return step_;
   }
-  if (step_ > 0 && seen_ >= kWindow) {
+  if (seen_ >= kWindow) {
     double slowest = *std::max_element(recent_.begin(), recent_.end());
-    double grow = kSteps[step_ - 1] / kSteps[step_];
-    if (slowest * grow * grow < kRaiseBelow * kBudgetMs) Reset(step_ - 1);
+    // A few seconds with room lift the floor.
+    if (slowest < kLowerAt * kBudgetMs) floor_ = kSteps.size() - 1;
+    if (step_ > 0) {
+      double grow = kSteps[step_ - 1] / kSteps[step_];
+      if (slowest * grow * grow < kRaiseBelow * kBudgetMs) Change(step_ - 1);
+    }
   }
   return step_;
 }
 
+double Governor::Mean(size_t frames) const {
+  double sum = 0;
+  for (size_t i = 0; i < frames; i++) sum += recent_[(seen_ - 1 - i) % kWindow];
+  return frames > 0 ? sum / static_cast<double>(frames) : 0;
+}
+
 void Governor::Reset(size_t step) {
+  floor_ = kSteps.size() - 1;
+  Change(step);
+}
+
+void Governor::Change(size_t step) {
   step_ = std::min(step, kSteps.size() - 1);
+  before_ = 0;
   over_ = 0;
   settle_ = kSettle;
   seen_ = 0;

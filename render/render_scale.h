@@ -9,7 +9,10 @@
 // over it lower the scale one step; it rises one step only when the slowest
 // frame of the last few seconds, grown by the larger picture, would still
 // leave a quarter of the budget free. The gap between the two keeps it from
-// going back and forth.
+// going back and forth. A step down that does not make the frames at least
+// a tenth faster (on software GL the stretch itself costs a full-window
+// quad) is undone, and no lower step is tried again until the frames have
+// had room for a while.
 #pragma once
 
 #include <array>
@@ -29,6 +32,8 @@ class Governor {
   static constexpr double kRaiseBelow = 0.75;  // of the budget, predicted at the next step up
   static constexpr size_t kWindow = 180;       // frames watched before a rise (3 s at 60 Hz)
   static constexpr int kSettle = 20;           // frames after a change that do not count
+  static constexpr size_t kJudge = 60;         // frames after a step down that judge it (no lower meanwhile)
+  static constexpr double kHelped = 0.9;       // what they must average, of the frames before
 
   // Notes one frame's drawing time; returns the step to draw the next one at.
   size_t Frame(double ms);
@@ -36,7 +41,12 @@ class Governor {
   void Reset(size_t step = 0);
 
  private:
+  double Mean(size_t frames) const;  // of the last frames noted
+  void Change(size_t step);
+
   size_t step_ = 0;
+  size_t floor_ = kSteps.size() - 1;  // the lowest step worth drawing at, while the load lasts
+  double before_ = 0;       // the mean frame before the last step down; 0 once judged
   int over_ = 0;
   int settle_ = 0;
   std::array<double, kWindow> recent_{};

@@ -1,6 +1,7 @@
 // The 3D render scale: Auto's choice of scale from the frames' times (it
 // stays put while there is room, goes down under load, never goes back and
-// forth on a steady fight, and comes back when the load goes), and the
+// forth on a steady fight, gives up a step that does not help, and comes
+// back when the load goes), and the
 // heaviest scene drawn at half scale and stretched: the same picture,
 // softer, over the whole window, with the 2D layer still drawn sharp at
 // full size on top.
@@ -38,7 +39,8 @@ TEST(RenderScaleGovernor, FollowsTheLoadWithoutGoingBackAndForth) {
       {"a scene just inside the budget stays at full scale", 3, 11.5, 0, 0, 0},
       {"a heavy scene settles lower", 3, 18, 0, 2, 2},
       {"blasts in a heavy fight settle lower", 3, 12, 24, 3, 3},
-      {"more than the lowest scale can carry stays there", 20, 30, 0, kSteps.size() - 1, 4},
+      {"more than the lowest scale can carry stays there", 8, 30, 0, kSteps.size() - 1, 4},
+      {"a smaller picture that is no faster is given up once", 19, 0.5, 0, 0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
