@@ -2,6 +2,7 @@
 // actors, the one-second counter and screenshots.
 #include "core/mother.h"
 
+#include <dirent.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL/SDL_mixer.h>
@@ -14,6 +15,7 @@
 
 #include "core/actor.h"
 #include "core/files.h"
+#include "core/notice.h"
 #include "core/registry.h"
 #include "platform/platform.h"
 #include "render/mesh_batch.h"
@@ -111,28 +113,56 @@ void Mother::Timer1sec() { Fps.store(FrameCount.exchange(0)); }
 
 void Mother::SetTitle(const std::string& text) { platform::Get().SetCaption(text.c_str()); }
 
+namespace {
+
+// The number after the highest shotN.bmp in the folder (1 for none), so
+// that shots keep their time order and a name is never used twice, past
+// 9999 too (the number then takes more digits).
+uint64_t NextShotNumber(const std::string& folder) {
+  uint64_t highest = 0;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return 1;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() < 9 || n.compare(0, 4, "shot") != 0 || n.compare(n.size() - 4, 4, ".bmp") != 0) continue;
+    std::string digits = n.substr(4, n.size() - 8);
+    if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    highest = std::max<uint64_t>(highest, std::stoull(digits));
+  }
+  closedir(d);
+  return highest + 1;
+}
+
+}  // namespace
+
 void Mother::Shot() {
   if (!ScreenSurface) return;
   int width = ScreenSurface->w, height = ScreenSurface->h;
-  // The first free number: an earlier run's shots are never overwritten.
-  // With all 9999 names taken the shot is skipped.
-  char name[32];
-  bool free = false;
-  for (int n = 1; n <= 9999 && !free; n++) {
-    std::snprintf(name, sizeof name, "ss/shot%04d.bmp", n);
-    free = !files::Exists(name);
-  }
-  if (!free) return;
   std::vector<uint8_t> rgb = bmp::ReadFrameRGB(width, height);
   ShotCount++;
   // A missing ss/ is made. A shot is written whole or not at all; one that
-  // cannot be is one line on standard error and leaves no file.
+  // cannot be is said on screen and on standard error with the reason, and
+  // leaves no file.
   if (!files::EnsureDirectory("ss")) {
-    std::fprintf(stderr, "wobble-racer: screenshot %s not written: no folder ss/\n", name);
+    notice::Say(std::string("The screenshot is not saved: cannot make the folder ss: ") + std::strerror(errno));
     return;
   }
-  if (!files::ReplaceWhole(name, bmp::Encode24(width, height, rgb)))
-    std::fprintf(stderr, "wobble-racer: screenshot %s not written: %s\n", name, std::strerror(errno));
+  std::string data = bmp::Encode24(width, height, rgb);
+  char name[40];
+  // Never below a number this run has used, even when its file was deleted;
+  // a name another copy of the game takes meanwhile is passed over.
+  uint64_t& used = LastShotNumber;
+  for (int tries = 0; tries < 100; tries++) {
+    uint64_t n = std::max(NextShotNumber("ss"), used + 1);
+    std::snprintf(name, sizeof name, "ss/shot%04llu.bmp", static_cast<unsigned long long>(n));
+    used = n;
+    if (files::CreateWhole(name, data)) return;
+    if (errno != EEXIST) {
+      used = n - 1;  // a shot that was not written takes no number
+      break;
+    }
+  }
+  notice::Say(std::string("The screenshot ") + name + " is not saved: " + std::strerror(errno));
 }
 
 void Mother::ScreenSize(int* width, int* height) const {

@@ -37,6 +37,17 @@ TEST_F(IniTest, MissingFileIsCopiedFromDefaultsByteForByte) {
   EXPECT_EQ(ini.Sections, (Sections{{"Global", {{"Width", "640"}, {"Name", "\xE9t\xE9"}, {"Tail", "1"}}}}));
 }
 
+TEST_F(IniTest, ALinkToAMissingFileGetsTheCopyWhereItLeads) {
+  Put("default.ini", "[Global]\nWidth=640\n");
+  std::filesystem::create_directory("conf");
+  std::filesystem::create_symlink("conf/mine.ini", "WR.ini");
+  EXPECT_EQ(Ini("WR.ini").Sections.at("Global").at("Width"), "640");
+  EXPECT_TRUE(std::filesystem::is_symlink("WR.ini"));
+  std::string copy;
+  ASSERT_TRUE(files::ReadWhole("conf/mine.ini", &copy));
+  EXPECT_EQ(copy, "[Global]\nWidth=640\n");
+}
+
 TEST_F(IniTest, ExistingFileIsNotTouched) {
   Put("default.ini", "[Global]\nWidth=640\n");
   Put("WR.ini", "[Global]\nWidth=800\n");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "battle/markers.h"
 #include "battle/unit.h"
 #include "core/light.h"
 #include "core/mother.h"
@@ -73,13 +74,13 @@ void StartUp(const std::vector<std::string>& args) {
   for (const std::string& name : {fileName, world::cDatFile, world::cDatFile2}) files::RemoveTemp(name);
   files::RemoveTemps("ss", "shot", ".bmp");
   config::Settings settings;
+  options::FileName() = fileName;
   {
     Ini ini(fileName);
     settings = config::Read(ini, fileName);
     options::Load(ini);
     lan::ReadOptions(ini, fileName);
   }
-  options::FileName() = fileName;
   options::Apply();
   Udp::port = settings.ReceivePort;
   Udp::sport = settings.SendPort;
@@ -139,10 +140,13 @@ int Main(const std::vector<std::string>& args, LoopEnd* why, const std::function
     StartUp(args);
     if (afterStartUp) afterStartUp();
     end = Loop();
+  } catch (const platform::NoDisplay& e) {
+    std::fprintf(stderr, "wobble-racer: no display to open a window on (SDL: %s)\n", e.what());
   } catch (const std::exception& e) {
     std::printf("Error: %s\n", e.what());
     std::fflush(stdout);
   }
+  markers::Retry();  // the last chance for an unlock still pending
   if (why) *why = end;
   platform::Get().Quit();
   return 1;

@@ -192,6 +192,7 @@ void Reset() {
   m->BackGround(m->FogColor);
   Pause(300);
   vector::Frand_Value = 10;
+  markers::Retry();  // an unlock a full disk refused is written once there is room
 }
 
 }  // namespace test_

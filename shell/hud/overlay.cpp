@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/mother.h"
+#include "core/notice.h"
 #include "core/actor.h"
 #include "render/subs.h"
 #include "shell/screens/hints.h"
@@ -88,6 +89,24 @@ void PostRender(float dt) {
   }
   play_pause::Draw();
   hints::Draw(dt);
+  // A notice (a save that failed, an unlock saved late) over every screen,
+  // above the hint line, in up to two lines broken between words.
+  const std::string& note = notice::Current();
+  if (!note.empty()) {
+    constexpr size_t kLine = 62;  // characters across the screen at this size
+    std::string first = note, second;
+    if (note.size() > kLine) {
+      size_t cut = note.rfind(' ', kLine);
+      if (cut == std::string::npos) cut = kLine;
+      first = note.substr(0, cut);
+      second = note.substr(note.find_first_not_of(' ', cut) == std::string::npos ? note.size()
+                                                                                  : note.find_first_not_of(' ', cut));
+    }
+    float top = second.empty() ? 172 : 160;
+    subs::DrawPanel(0, top + (second.empty() ? 8 : 18), 632, second.empty() ? 26 : 46, {0, 0, 0, 0.7f});
+    overlay::Text(first, -305, top, {1, 0.85f, 0.4f, 1}, 0.6f, 0.5f);
+    if (!second.empty()) overlay::Text(second, -305, top + 20, {1, 0.85f, 0.4f, 1}, 0.6f, 0.5f);
+  }
 }
 
 }  // namespace test_

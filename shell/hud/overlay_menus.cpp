@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/markers.h"
 #include "battle/difficulty.h"
 #include "battle/unit.h"
 #include "battle/unit_table.h"
@@ -113,6 +114,13 @@ void Selection() {
 constexpr const char* kCreditLine = "The Wobble Team";
 
 void Ending() {
+  // An unlock the disk refused stays on the ending screen with the reason.
+  if (!markers::Pending().empty()) {
+    subs::DrawPanel(0, 100, 632, 76, {0, 0, 0, 0.6f});
+    Text("The unlock is not saved:", -300, 70, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+    Text(markers::Pending(), -300, 92, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+    Text("It is tried again at the title and when you quit.", -300, 114, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+  }
   auto title = Iterate<EndString>();
   if (!title || !(title->Age > 10.5f)) return;
   float a = std::min(title->Age - 10.5f, 1.0f);

@@ -7,6 +7,7 @@
 
 #include "core/actor.h"
 #include "core/mother.h"
+#include "core/notice.h"
 #include "render/subs.h"
 #include "shell/settings/options.h"
 #include "shell/hud/overlay_draw.h"
@@ -52,8 +53,9 @@ void Keys(const uint8_t* keys) {
   const auto& table = options::Table();
   int rows = static_cast<int>(table.size());
   if (Pressed(keys, key::Escape) || Pressed(keys, key::X) || Pressed(keys, key::Z)) {
-    if (!options::Save(options::FileName()))
-      std::fprintf(stderr, "wobble-racer: cannot save the options in %s\n", options::FileName().c_str());
+    std::string why;
+    if (!options::Save(options::FileName(), &why))
+      notice::Say("The options are not saved in " + options::FileName() + ": " + why);
     subs::PlaySound("sel.wav");
     m->Mode = world::GAME_TITLE;
     return;

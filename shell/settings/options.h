@@ -47,8 +47,10 @@ void Load(const Ini& ini);
 // values and Global's FullScreen line set; everything else is kept as it is.
 std::string Rewrite(const std::string& text);
 // Writes the options into the file through a whole-file replace. False
-// when the file cannot be read or written.
-bool Save(const std::string& fileName);
+// when the file cannot be read or written, or when the rewritten file would
+// be larger than the game reads; WHY then says which ("No space left on
+// device").
+bool Save(const std::string& fileName, std::string* why = nullptr);
 
 // The configuration file the options were read from (and are saved to).
 std::string& FileName();
