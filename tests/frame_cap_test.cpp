@@ -61,6 +61,21 @@ TEST(FrameCapTest, ALateFrameStartsAfreshAndNoCapNeverSleeps) {
   // The next frames keep a whole slot each: no burst to catch up.
   EXPECT_NEAR((os.now - after) * 1000, 1000.0 / 60, 1e-6);
   EXPECT_GT(os.sleeps.size(), before);
+  // A frame 3 ms over its slot gets a whole slot after it; one a
+  // millisecond over keeps the count: no sleep, and the next slot ends
+  // where the count says.
+  double slot = 1.0 / 60;
+  os.now += slot + 0.003;
+  double over = os.now;
+  cap.Wait(os, 60);
+  EXPECT_NEAR((os.now - over) * 1000, 1000.0 / 60, 1e-6);
+  os.now += slot + 0.001;
+  over = os.now;
+  cap.Wait(os, 60);
+  EXPECT_EQ(os.now, over);
+  os.now += 0.002;
+  cap.Wait(os, 60);
+  EXPECT_NEAR((os.now - over) * 1000, 1000.0 / 60 - 1, 1e-6);
   size_t slept = os.sleeps.size();
   for (int i = 0; i < 10; i++) {
     os.now += 0.001;

@@ -1,6 +1,8 @@
 // The frame cap's wait.
 #include "shell/app/frame_cap.h"
 
+#include <algorithm>
+
 #include "core/world.h"
 #include "platform/platform.h"
 
@@ -20,7 +22,9 @@ void FrameCap::Wait(platform::Platform& os, int fps) {
   }
   double slot = 1.0 / fps;
   double now = os.Seconds();
-  if (next_ < 0 || now > next_ + slot) next_ = now;  // the first frame, or one that ran late
+  // The first frame, or one that ran (or woke) late by more than a little:
+  // a new count from now, so no frames are hurried to catch up.
+  if (next_ < 0 || now > next_ + slot + std::min(kLateSeconds, slot / 4)) next_ = now;
   next_ += slot;
   if (next_ > now) os.SleepUntil(next_);
 }

@@ -20,9 +20,12 @@ int CapFor(int mode, int chosen);
 
 class FrameCap {
  public:
+  static constexpr double kLateSeconds = 0.002;
+
   // After a frame: waits until the frame's slot at fps frames a second has
-  // passed; 0 means no cap. A frame that ran late starts the count afresh,
-  // so slow frames are not followed by a burst of fast ones.
+  // passed; 0 means no cap. A frame that ran late (or a sleep that woke
+  // late) by more than kLateSeconds or a quarter slot starts the count
+  // afresh, so slow frames are not followed by a burst of fast ones.
   void Wait(platform::Platform& os, int fps);
 
  private:
