@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "battle/unit_table.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/notice.h"
 #include "core/world.h"
 #include "math/bytes.h"

@@ -14,14 +14,14 @@
 #include <cstring>
 
 #include "core/actor.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/notice.h"
 #include "core/registry.h"
 #include "platform/platform.h"
 #include "render/mesh_batch.h"
 #include "render/render_scale.h"
 #include "render/bmp.h"
-#include "render/hud.h"
+#include "core/hud.h"
 #include "render/subs.h"
 #include "core/world.h"
 
@@ -78,19 +78,19 @@ void Release() {
 
 }  // namespace mother
 
-Mother::Mother() { Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024); }
+Mother::Mother() {
+  Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024);
+  subs::SetWorldFields({&ScreenSurface, &ScreenScaleX, &ScreenScaleY, &GameTime, mother::LoadImage});
+}
 
 Mother::~Mother() {
+  subs::SetWorldFields({});
   mesh_batch::Drop();
   render_scale::Drop(true);
   // Actors may still refer to cached resources; they go first.
   LevelActor.reset();
   Actors.clear();
-  if (Music) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(Music);
-    Music = nullptr;
-  }
+  Mother::StopMusic();
   for (auto& [name, sound] : SoundCache)
     if (sound.Chunk) Mix_FreeChunk(sound.Chunk);
   SoundCache.clear();
@@ -172,38 +172,57 @@ void Mother::ScreenSize(int* width, int* height) const {
 
 void Mother::StepStill() { Step(0, false); }
 
+// A frame: the clock decides how many fixed steps the world takes, the
+// music keeps to its loop, the world steps (the last step drawn), a held
+// world still hears the keys, and the frame is shown.
 void Mother::Tick() {
-  platform::Platform& os = platform::Get();
   ++Frames;
   FrameCount.fetch_add(1);
+  bool still = false;
+  double elapsedMs = 0;
+  int planned = PlanSteps(&still, &elapsedMs);
+  KeepMusicLooping(elapsedMs);
+  bool drawn = RunSteps(planned, still);
+  if (planned == 0 && bHeld) HeldFrameKeys();
+  if (!drawn) DrawStill();
+  ShowFrame();
+}
 
-  // 1. Clock. The first frame, and a still one, take one step of no time;
-  // the others as many whole steps as the clock has gone past the world,
-  // none while the world is held.
+// The first frame, and a still one, take one step of no time; the others as
+// many whole steps as the clock has gone past the world, none while the
+// world is held.
+int Mother::PlanSteps(bool* still, double* elapsedMs) {
+  platform::Platform& os = platform::Get();
   bool first = !bClockStarted;
   if (first) {
     LastTicks = os.GetTicks();
     bClockStarted = true;
   }
   double now = os.GetTicks();
-  double elapsedMs = now - LastTicks;
+  *elapsedMs = now - LastTicks;
   LastTicks = now;
-  bool still = first;
-  int planned = still ? 1 : 0;
-  if (!bHeld && !still) {
-    ShownUs += static_cast<int64_t>(elapsedMs * 1000);
+  *still = first;
+  int planned = *still ? 1 : 0;
+  if (!bHeld && !*still) {
+    ShownUs += static_cast<int64_t>(*elapsedMs * 1000);
     for (int64_t at = WorldUs; at < ShownUs && planned < kMaxSteps; at += kStepUs) planned++;
     if (WorldUs + planned * kStepUs < ShownUs) ShownUs = WorldUs + planned * kStepUs;  // a stall is dropped
   }
+  return planned;
+}
 
-  // 2. Music loop points, on real time.
+// The music's loop points, on real time.
+void Mother::KeepMusicLooping(double elapsedMs) {
   if (!bHeld) MusicTime += elapsedMs / 1000.0;
   if (MusicLoopEnd != 0 && bPlayingMusic() && MusicTime >= MusicLoopEnd) {
     MusicTime = MusicLoopStart;
     Mix_SetMusicPosition(MusicLoopStart);
   }
+}
 
-  // 3. The steps; the last one is drawn as it goes.
+// The planned steps; the last one is drawn as it goes. True when a step
+// drew the world.
+bool Mother::RunSteps(int planned, bool still) {
   bool drawn = false;
   float dt = still ? 0 : TimeScale * static_cast<float>(kStepUs) / 1e6f;
   int taken = 0;
@@ -220,22 +239,24 @@ void Mother::Tick() {
   }
   FrameSteps = taken;
   DrawAlong = Along(WorldUs);
+  return drawn;
+}
 
-  // 4. A held world's frame reads the keys for the shell alone; a frame
-  // without a drawn step draws the world as it stands.
-  if (planned == 0 && bHeld) {
-    os.BeginStep(WorldUs / 1000, true);
-    const uint8_t* keys = os.GetKeyState();
-    if (OnKeyControl) OnKeyControl(keys, 0);
-  }
-  if (!drawn) DrawStill();
+// A held world's frame reads the keys for the shell alone.
+void Mother::HeldFrameKeys() {
+  platform::Platform& os = platform::Get();
+  os.BeginStep(WorldUs / 1000, true);
+  const uint8_t* keys = os.GetKeyState();
+  if (OnKeyControl) OnKeyControl(keys, 0);
+}
 
-  // The shot reads the frame as drawn, before the swap shows it.
+// The shot reads the frame as drawn, before the swap shows it.
+void Mother::ShowFrame() {
   if (bTakeShot) {
     Shot();
     bTakeShot = false;
   }
-  os.SwapBuffers();
+  platform::Get().SwapBuffers();
   render_scale::FrameDone();
 }
 

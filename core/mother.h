@@ -128,6 +128,12 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   uint64_t Frames = 0;
 
  private:
+  // The steps of a frame, in Tick's order.
+  int PlanSteps(bool* still, double* elapsedMs);
+  void KeepMusicLooping(double elapsedMs);
+  bool RunSteps(int planned, bool still);
+  void HeldFrameKeys();
+  void ShowFrame();
   static bool InHudPass(Actor* a);
   // The 3D pass's drawing again for the first `count` actors of the list.
   void DrawAgain(size_t count);

@@ -11,7 +11,7 @@
 #include "battle/difficulty.h"
 #include "battle/myunit.h"
 #include "core/actor.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "battle/enemyunit.h"
@@ -22,6 +22,7 @@
 #include "platform/keys.h"
 #include "render/subs.h"
 #include "runner/autopilot.h"
+#include "shell/app/flow.h"
 #include "shell/settings/config.h"
 #include "runner/preview.h"
 #include "shell/twoplayer/split.h"
@@ -231,7 +232,7 @@ void StartMatch(const Options& o) {
   }
   if (!o.stage.empty() && !split::IsVersus()) test_::FirstStage = o.stage;
   Actor::M->SelectedVehicle = o.vehicle;
-  Actor::M->Mode = world::GAME_PLAY;
+  test_::EnterMode(world::GAME_PLAY);
   test_::GameStart();
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "core/world.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/runner_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "shell/settings/ini.h"
 #include "tests/world_fixture.h"
 

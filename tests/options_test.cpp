@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/sound_volume.h"
 #include "render/render_scale.h"
 #include "shell/settings/config.h"

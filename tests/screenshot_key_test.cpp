@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/registry.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/runner_fixture.h"
 #include "tests/world_fixture.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "battle/markers.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/notice.h"

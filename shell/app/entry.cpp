@@ -11,7 +11,7 @@
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "net/Udp.h"
 #include "render/subs.h"
 #include "shell/settings/config.h"
@@ -22,7 +22,8 @@
 #include "shell/netgame/lan.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 
 namespace test_ {
 
@@ -102,7 +103,7 @@ void StartUp(const std::vector<std::string>& args) {
   myStage = Spawn<stage>(nullptr);
   m->SetTitle(world::GameTitle + " ver" + world::VersionID);
   lamp->bHidden = false;
-  m->Mode = world::GAME_TITLE;
+  test_::EnterMode(world::GAME_TITLE);
   m->OnPostRender = PostRender;
   m->OnKeyControl = KeyControl;
   m->OnCamera = CamFunc;

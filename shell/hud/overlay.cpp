@@ -11,10 +11,9 @@
 #include "render/subs.h"
 #include "shell/screens/hints.h"
 #include "shell/settings/options.h"
-#include "shell/screens/options_screen.h"
 #include "shell/hud/overlay_draw.h"
+#include "shell/screens/screens.h"
 #include "shell/screens/pause.h"
-#include "shell/twoplayer/select2.h"
 #include "shell/test_.h"
 #include "core/world.h"
 
@@ -62,31 +61,7 @@ void PostRender(float dt) {
   // Clear of the right edge (the field is ten cells wide), unless hidden.
   if (options::Number("ShowFps") != 0)
     overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 216, 196, overlay::White, 0.7f, 0.5f);
-  switch (m->Mode) {
-    case world::GAME_TITLE:
-      overlay::Title();
-      break;
-    case world::GAME_NET:
-      overlay::Network();
-      break;
-    case world::GAME_SELECT:
-      overlay::Selection();
-      break;
-    case world::GAME_SELECT2:
-      select2::Draw();
-      break;
-    case world::GAME_PLAY:
-      overlay::Match(dt);
-      break;
-    case world::GAME_END:
-      overlay::Ending();
-      break;
-    case world::GAME_OPTIONS:
-      options_screen::Draw();
-      break;
-    default:
-      break;
-  }
+  if (const screens::Screen* screen = screens::Of(m->Mode)) screen->Draw(dt);
   play_pause::Draw();
   hints::Draw(dt);
   // A notice (a save that failed, an unlock saved late) over every screen,

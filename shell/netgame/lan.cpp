@@ -1,7 +1,7 @@
 // LAN discovery on the network menu.
 #include "shell/netgame/lan.h"
 
-#include "core/lines.h"
+#include "platform/lines.h"
 
 #include <unistd.h>
 

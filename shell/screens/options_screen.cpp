@@ -1,4 +1,5 @@
 // The options screen's keys and drawing.
+#include "shell/app/flow.h"
 #include "shell/screens/options_screen.h"
 
 #include <cstdio>
@@ -40,7 +41,7 @@ void Changed(const std::string& key) {
 }  // namespace
 
 void Open() {
-  Actor::M->Mode = world::GAME_OPTIONS;
+  test_::EnterMode(world::GAME_OPTIONS);
   gRow = 0;
   gNote.clear();
 }
@@ -49,7 +50,6 @@ int Row() { return gRow; }
 const std::string& Note() { return gNote; }
 
 void Keys(const uint8_t* keys) {
-  Mother* m = Actor::M;
   const auto& table = options::Table();
   int rows = static_cast<int>(table.size());
   if (Pressed(keys, key::Escape) || Pressed(keys, key::X) || Pressed(keys, key::Z)) {
@@ -57,7 +57,7 @@ void Keys(const uint8_t* keys) {
     if (!options::Save(options::FileName(), &why))
       notice::Say("The options are not saved in " + options::FileName() + ": " + why);
     subs::PlaySound("sel.wav");
-    m->Mode = world::GAME_TITLE;
+    test_::EnterMode(world::GAME_TITLE);
     return;
   }
   if (Pressed(keys, key::Up) && gRow > 0) {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/lines.h"
+#include "platform/lines.h"
 #include "shell/settings/ini.h"
 
 namespace config {

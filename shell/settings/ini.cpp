@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/files.h"
-#include "core/lines.h"
+#include "platform/files.h"
+#include "platform/lines.h"
 
 
 Ini::Ini(const std::string& fileName) {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "battle/difficulty.h"
-#include "core/files.h"
-#include "core/lines.h"
+#include "platform/files.h"
+#include "platform/lines.h"
 #include "core/sound_volume.h"
 #include "render/render_scale.h"
 #include "shell/settings/ini.h"

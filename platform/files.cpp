@@ -1,5 +1,5 @@
 // Whole-file reads and writes and existence tests over game paths.
-#include "core/files.h"
+#include "platform/files.h"
 
 #include <dirent.h>
 #include <signal.h>

@@ -1,5 +1,5 @@
 // Line splitting shared by the configuration, animation and loop-point readers.
-#include "core/lines.h"
+#include "platform/lines.h"
 
 #include <cstdio>
 
