@@ -138,7 +138,7 @@ void Mother::ScreenSize(int* width, int* height) const {
   *height = ScreenSurface ? ScreenSurface->h : static_cast<int>(world::BaseY);
 }
 
-void Mother::StepStill() { Step(0, false); }
+void Mother::StepStill() { Step(0); }
 
 void Mother::Tick() {
   platform::Platform& os = platform::Get();
@@ -171,32 +171,28 @@ void Mother::Tick() {
     Mix_SetMusicPosition(MusicLoopStart);
   }
 
-  // 3. The steps; the last one is drawn as it goes.
-  bool drawn = false;
+  // 3. The steps.
   float dt = still ? 0 : TimeScale * static_cast<float>(kStepUs) / 1e6f;
   int taken = 0;
-  for (int i = 0; i < planned; i++) {
-    bool last = i == planned - 1;
-    DrawAlong = last ? Along(WorldUs + (still ? 0 : kStepUs)) : 1;
-    if (!Step(dt, last && bDrawWorld)) {
+  for (; taken < planned; taken++) {
+    if (!Step(dt)) {
       ShownUs = WorldUs;  // the held world resumes from its last step
       break;
     }
-    taken++;
     if (!still) WorldUs += kStepUs;
-    drawn = last && bDrawWorld;
   }
   FrameSteps = taken;
-  DrawAlong = Along(WorldUs);
 
-  // 4. A held world's frame reads the keys for the shell alone; a frame
-  // without a drawn step draws the world as it stands.
+  // 4. A held world's frame reads the keys for the shell alone.
   if (planned == 0 && bHeld) {
     os.BeginStep(WorldUs / 1000, true);
     const uint8_t* keys = os.GetKeyState();
     if (OnKeyControl) OnKeyControl(keys, 0);
   }
-  if (!drawn) DrawStill();
+
+  // 5. The world drawn where the clock stands between its last two steps.
+  DrawAlong = Along(WorldUs);
+  Draw();
 
   // The shot reads the frame as drawn, before the swap shows it.
   if (bTakeShot) {
@@ -238,7 +234,7 @@ void Mother::BeginView(int width, int height, int* viewWidth, int* viewHeight) {
   glEnable(GL_LIGHTING);
 }
 
-bool Mother::Step(float dt, bool draw) {
+bool Mother::Step(float dt) {
   platform::Platform& os = platform::Get();
 
   // Removal of the actors destroyed since the last step.
@@ -299,15 +295,12 @@ bool Mother::Step(float dt, bool draw) {
     if (CamShakeAmount < 0) CamShakeAmount = 0;
   }
 
-  // A step that is not drawn draws nothing, not even to the overlay's log.
+  // A step draws nothing, not even to the overlay's log (what its 2D pass
+  // puts on the screen, the frame's drawing clears).
   bool drawWorld = bDrawWorld;
   std::vector<subs::DrawCall>* drawLog = subs::DrawLog;
-  if (!draw) {
-    bDrawWorld = false;
-    subs::DrawLog = nullptr;
-  }
-  int viewWidth = width, viewHeight = height;
-  if (draw) BeginView(width, height, &viewWidth, &viewHeight);
+  bDrawWorld = false;
+  subs::DrawLog = nullptr;
 
   // The level, then the 3D pass over the actors listed when it begins.
   if (LevelActor) LevelActor->Tick(dt);
@@ -319,19 +312,18 @@ bool Mother::Step(float dt, bool draw) {
     a->Tick(dt);
   };
   size_t count = Actors.size();
+  // What the pass ticks is what the frame draws: the actors it spawns wait
+  // for their first tick.
+  stepped_ = count;
   for (size_t i = 0; i < count; i++) {
     Actor* a = Actors[i].get();
     if (!a || a == LevelActor.get() || InHudPass(a)) continue;
-    // A batch is drawn before an actor that may draw on its own.
-    if (!a->bBatchDraw) mesh_batch::Flush();
     runActor(a);
   }
-  mesh_batch::Flush();
-  size_t shown = count;
 
   // The 2D pass and the post-render (the overlay, which also times the
   // match's banners and decides it).
-  SetUp2D(viewWidth, viewHeight);
+  SetUp2D(width, height);
   count = Actors.size();
   for (size_t i = 0; i < count; i++) {
     Actor* a = Actors[i].get();
@@ -341,25 +333,23 @@ bool Mother::Step(float dt, bool draw) {
   glLoadIdentity();
   bDrawWorld = drawWorld;
   subs::DrawLog = drawLog;
-
-  // The further views draw the actors this step's pass drew.
-  if (draw) DrawFurtherViews(width, height, shown);
   return true;
 }
 
-void Mother::DrawStill() {
+void Mother::Draw() {
   if (!bDrawWorld) return;
   int width = 0, height = 0;
   ScreenSize(&width, &height);
   int viewWidth = width, viewHeight = height;
   BeginView(width, height, &viewWidth, &viewHeight);
-  DrawAgain(Actors.size());
+  DrawAgain(stepped_);
   SetUp2D(viewWidth, viewHeight);
-  for (auto& a : Actors)
-    if (a && InHudPass(a.get())) a->DrawStep();
+  size_t count = std::min(stepped_, Actors.size());
+  for (size_t i = 0; i < count; i++)
+    if (Actor* a = Actors[i].get(); a && InHudPass(a)) a->DrawStep();
   if (OnPostRender) OnPostRender(0);
   glLoadIdentity();
-  DrawFurtherViews(width, height, Actors.size());
+  DrawFurtherViews(width, height, stepped_);
 }
 
 void Mother::DrawFurtherViews(int width, int height, size_t count) {

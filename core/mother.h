@@ -130,13 +130,15 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   static bool InHudPass(Actor* a);
   // The 3D pass's drawing again for the first `count` actors of the list.
   void DrawAgain(size_t count);
-  // One world step of dt seconds; `draw` draws the world as it steps (the
-  // frame's last step). False when the key handler held the world before
-  // anything moved.
-  bool Step(float dt, bool draw);
-  // A frame drawn with no step: the world as it stands, between its last
-  // two steps.
-  void DrawStill();
+  // One world step of dt seconds, drawing nothing. False when the key
+  // handler held the world before anything moved.
+  bool Step(float dt);
+  // The frame's drawing: every view of the world between its last two
+  // steps, the 2D pass and the post-render with no time passing.
+  void Draw();
+  // The actors the last step's pass ticked (those after them wait for
+  // their first tick to be drawn).
+  size_t stepped_ = 0;
   // The clear, fog, projection and camera of view 0.
   void BeginView(int width, int height, int* viewWidth, int* viewHeight);
   // Where between its last two steps the world stands when it has stepped

@@ -74,6 +74,25 @@ std::string TextsLine(int64_t frame, const std::vector<std::string>& texts) {
   return out + "]}";
 }
 
+std::string DrawsLine(int64_t frame, const std::vector<Actor::Drawn>& drawn) {
+  std::string out = "{\"frame\":" + std::to_string(frame) + ",\"drawn\":[";
+  bool first = true;
+  for (const Actor::Drawn& d : drawn) {
+    auto who = d.Who.lock();
+    if (!who || !IsA<unit>(who.get())) continue;
+    if (!first) out += ',';
+    first = false;
+    out += "{\"class\":";
+    Text(out, ClassOf(static_cast<const unit*>(who.get())));
+    Field(out, "x", d.Location.X);
+    Field(out, "y", d.Location.Y);
+    Field(out, "z", d.Location.Z);
+    Field(out, "yaw", d.Rotation.Yaw);
+    out += '}';
+  }
+  return out + "]}";
+}
+
 std::string Line(int64_t frame, const char* counter) {
   Mother* m = Actor::M;
   std::unordered_set<size_t> dead(m->DeadIndices.begin(), m->DeadIndices.end());

@@ -8,24 +8,27 @@
 # whether they (and the per-step traces) are the same at all four; then a
 # summary. Exits 1 when any match differs.
 #
-# Usage: bash scripts/frame_rates.sh [-j JOBS] [--runner PATH] [SEEDS]
+# Usage: bash scripts/frame_rates.sh [-j JOBS] [--runner PATH] [--out DIR] [SEEDS]
 #   -j JOBS        runners at once (default: the number of processors)
+#   --out DIR      where the runs are kept (default: BUILD/frame_rates)
 #   --runner PATH  measure another build's runner (run from this build's
 #                  game folder); one without --trace-steps is compared by
 #                  outcome and match time alone
 set -euo pipefail
 jobs="$(nproc)"
 runner=""
+out=""
 seeds=5
 while [ $# -gt 0 ]; do
   case "$1" in
     -j) jobs="$2"; shift 2 ;;
     -j*) jobs="${1#-j}"; shift ;;
     --runner) runner="$2"; shift 2 ;;
+    --out) out="$2"; shift 2 ;;
     *) seeds="$1"; shift ;;
   esac
 done
-usage() { echo "usage: frame_rates.sh [-j JOBS] [--runner PATH] [SEEDS]" >&2; exit 2; }
+usage() { echo "usage: frame_rates.sh [-j JOBS] [--runner PATH] [--out DIR] [SEEDS]" >&2; exit 2; }
 [[ "$seeds" =~ ^[0-9]+$ ]] && [ "$seeds" -ge 1 ] || usage
 [[ "$jobs" =~ ^[0-9]+$ ]] && [ "$jobs" -ge 1 ] || usage
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -34,8 +37,9 @@ build="$(bash "$root/scripts/setup.sh" | tail -n 1)"
 runner="$(cd "$(dirname "$runner")" && pwd)/$(basename "$runner")"
 [ -x "$runner" ] || { echo "frame_rates.sh: no runner at $runner" >&2; exit 2; }
 source "$root/scripts/lib/scratch.sh"
-out="$build/frame_rates"
+[ -n "$out" ] || out="$build/frame_rates"
 rm -rf "$out" && mkdir -p "$out/runs"
+out="$(cd "$out" && pwd)"
 scratch_game_dir "$build" "$out/game"
 export SDL_AUDIODRIVER=dummy
 # Per-step traces when the runner has them.
