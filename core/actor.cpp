@@ -179,10 +179,11 @@ float TurnBetween(float from, float to, float along) {
 
 Actor::Pose Actor::DrawnPose(float along) const {
   Pose now{Location, Rotation, DrawScale, Alpha};
-  if (!bStepPose || along >= 1) return now;
   const Pose& was = StepPose;
+  Vector moved = now.Location - was.Location;
+  if (!bStepPose || along >= 1 || vector::Dot(moved, moved) > Mother::kJump * Mother::kJump) return now;
   Pose p;
-  p.Location = was.Location + (now.Location - was.Location) * along;
+  p.Location = was.Location + moved * along;
   p.Rotation = {TurnBetween(was.Rotation.Pitch, now.Rotation.Pitch, along),
                 TurnBetween(was.Rotation.Yaw, now.Rotation.Yaw, along),
                 TurnBetween(was.Rotation.Roll, now.Rotation.Roll, along)};

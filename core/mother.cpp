@@ -279,6 +279,11 @@ bool Mother::Step(float dt) {
   CamFrom[1] = CamTo[1];
   CamTo[0] = mother::CamPos;
   CamTo[1] = mother::CamLook;
+  Vector cut = CamTo[0] - CamFrom[0];
+  if (vector::Dot(cut, cut) > kJump * kJump) {
+    CamFrom[0] = CamTo[0];
+    CamFrom[1] = CamTo[1];
+  }
   for (auto& a : Actors)
     if (a) a->KeepStepPose();
   Steps++;

@@ -109,6 +109,11 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   float DrawAlong = 1;
   // Steps the last frame ran.
   int FrameSteps = 0;
+  // The game time the frame shows: between the last two steps.
+  float DrawnTime() const { return DrawAlong >= 1 ? GameTime : GameTime - (1 - DrawAlong) * LastDt; }
+  // A move longer than this in one step is a jump (a vehicle put on its
+  // start, a camera cut): it is drawn at once, not swept across.
+  static constexpr float kJump = 400;
   // The camera update, run at the start of each world step but the first
   // (so each step draws the camera the step before it left).
   CameraHandler OnCamera = nullptr;

@@ -23,7 +23,7 @@ struct Held {
 class Pilot {
  public:
   Pilot(Strategy strategy, uint32_t randomSeed);
-  // The keys for a frame `matchSeconds` after the match started (still-fire
+  // The keys for a world step `matchSeconds` after the match started (still-fire
   // and newcomer; none for the others).
   Held Keys(float matchSeconds);
   Strategy Kind() const { return strategy_; }
