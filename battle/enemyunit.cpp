@@ -23,18 +23,6 @@ void enemyunit::Tick(float dt) {
   Drive(Held());
 }
 
-Controls enemyunit::ControlsOf(const DriverControls& d) {
-  Controls c;
-  c.Left = d.Left;
-  c.Right = d.Right;
-  c.Forward = d.Forward;
-  c.Back = d.Back;
-  c.Fire = d.Shot;
-  c.Trap = d.Trap;
-  c.Boost = d.Boost;
-  return c;
-}
-
 Controls enemyunit::Held() const {
   Controls c;
   c.Left = bLeft;
@@ -61,10 +49,10 @@ void enemyunit::EnemyProc() {
   // Without a player the controls of the last decided frame stay.
   std::shared_ptr<myunit> player = Iterate<myunit>();
   if (!player) return;
-  Hold(ControlsOf(difficulty::Decide(*this, *player)));
+  Hold(difficulty::Decide(*this, *player));
 }
 
-DriverControls enemyunit::Decide(unit& self, const unit& target) {
+Controls enemyunit::Decide(unit& self, const unit& target) {
   float dist = (self.Location - target.Location).vsize();
   // 1 when the target points straight at this vehicle.
   float playerAim = vector::Dot((self.Location - target.Location).unit(), target.Rotation.toVect());
@@ -72,7 +60,7 @@ DriverControls enemyunit::Decide(unit& self, const unit& target) {
   float myAim = vector::Dot((target.Location - self.Location).unit(), self.Rotation.toVect());
   Rotator toPlayer = (target.Location - self.Location).toRot();
 
-  DriverControls c;
+  Controls c;
   if (playerAim > 0.95f) c.Forward = true;
   if (dist > 256)
     c.Forward = true;
@@ -80,7 +68,7 @@ DriverControls enemyunit::Decide(unit& self, const unit& target) {
     c.Boost = true;
   // The target is close behind.
   if (dist < 192 && ((myAim < 0 && vector::frand() < 0.2f) || myAim < -0.8f)) c.Trap = true;
-  c.Shot = std::fabs(1 - myAim) <= 0.2f;
+  c.Fire = std::fabs(1 - myAim) <= 0.2f;
   if (myAim > 0.96f) {
     if (dist > 384 && myAim > 0.996f) c.Boost = true;  // dash at a distant target straight ahead
     if (self.Speed > 30) {  // slow down while lined up

@@ -40,8 +40,8 @@ void myunit::ComputerDrive(float dt) {
       bestAlive = alive;
     }
   }
-  DriverControls d;
+  Controls d;
   if (target) d = enemyunit::Decide(*this, *target);
   DeltaTime = dt;
-  Drive(enemyunit::ControlsOf(d));
+  Drive(d);
 }

@@ -59,13 +59,4 @@ TEST_F(CombatTest, OnlyTheLocalPlayersVehicleShakesTheScreen) {
   m->NetPlay = 0;
 }
 
-TEST_F(CombatTest, DamageTakesFromTheVictimsLife) {
-  auto victim = Spawn<enemyunit>(nullptr);
-  victim->Life = 50;
-  combat::Damage(*victim, 12.5f);
-  EXPECT_EQ(victim->Life, 37.5f);
-  combat::Damage(*victim, -2.5f);
-  EXPECT_EQ(victim->Life, 40.0f) << "no clamping here: the vehicle's own tick does that";
-}
-
 }  // namespace

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <string>
 
+#include "battle/enemyunit.h"
 #include "battle/unit.h"
+#include "core/mother.h"
+#include "core/registry.h"
 
 namespace netplay {
 
@@ -86,6 +89,14 @@ MatchInput TakeMatch(net::StreamBuffer& in) {
     result.Answer = answer;
     in.Drop(at + AnswerSize(answer));
   }
+}
+
+void TakeMatchStream(net::StreamBuffer& in) {
+  MatchInput got = TakeMatch(in);
+  if (got.bRecord) {
+    if (auto remote = Iterate<netunit>()) Apply(got.Newest, *remote);
+  }
+  if (got.Answer != 0) Actor::M->RemoteAnswer = got.Answer;
 }
 
 int TakeAnswer(net::StreamBuffer& in) {

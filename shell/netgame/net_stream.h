@@ -28,6 +28,10 @@ struct MatchInput {
   int Answer = 0;
 };
 MatchInput TakeMatch(net::StreamBuffer& in);
+// A frame of a running match: TakeMatch's newest record goes onto the
+// other player's vehicle, and an answer that came early is kept
+// (RemoteAnswer), so neither side waits for it forever.
+void TakeMatchStream(net::StreamBuffer& in);
 
 // After the match: an answer found anywhere in what arrived (1, -1), or 0;
 // the bytes before it (late records) are dropped, the bytes after it stay.

@@ -2,7 +2,7 @@
 // reset the connection, or (in a running match, where a live peer always
 // sends records) one silent for five seconds of game time, counts as lost.
 // (A match still exchanging records counts a closed peer by its failed
-// sends instead, as it always has.)
+// sends instead.)
 // A lost connection shows "Connection Failed" and goes back to the title
 // after three seconds, or at once with Z or X. Also the network menu's
 // short notices ("No answer from ...").
