@@ -44,7 +44,8 @@ scratch_game_dir "$build" "$out/game"
 export SDL_AUDIODRIVER=dummy
 # Per-step traces when the runner has them.
 steps=0
-if "$runner" --help 2>&1 | grep -q -- "--trace-steps"; then steps=1; fi
+usage_text="$("$runner" --help 2>&1 || true)"
+[[ "$usage_text" == *--trace-steps* ]] && steps=1
 frame_times="7 8 16 33"
 
 jobs_file="$out/jobs"
