@@ -18,6 +18,12 @@ std::string Line(int64_t frame, const char* counter = "frame");
 // The runner's other record: the texts the overlay wrote in a frame, in
 // order, zero bytes cut: {"frame":F,"texts":["...",...]}.
 std::string TextsLine(int64_t frame, const std::vector<std::string>& texts);
+// A text's place on the virtual screen: its top-left corner and size.
+struct Box {
+  float X = 0, Y = 0, W = 0, H = 0;
+};
+// The same with each text's box: ..."boxes":[[x,y,w,h],...]}.
+std::string TextsLine(int64_t frame, const std::vector<std::string>& texts, const std::vector<Box>& boxes);
 
 // The runner's draw log: where a frame drew each vehicle, in drawing order
 // (a shared screen draws each one once a view):

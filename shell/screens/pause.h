@@ -1,7 +1,8 @@
 // The player's pause of single play: the world stops (no time passes for
 // it, the actors see no keys, the music and sounds hold) while "PAUSED"
 // shows. Network play never pauses: the other side keeps playing. The keys
-// panel over a single-play match holds the world the same way.
+// panel and the give-up question over a match on this machine hold the
+// world the same way.
 #pragma once
 
 namespace play_pause {

@@ -187,6 +187,14 @@ void GiveCarry() {
   }
 }
 
+void GiveCarryAgain() {
+  for (int p = 1; p <= 2; p++)
+    if (auto u = Vehicle(p)) {
+      u->Life += g.carried[p - 1].Life;
+      u->TrapNum += g.carried[p - 1].Traps;
+    }
+}
+
 float BestCarriedLife() { return std::max(g.next[0].Life, g.next[1].Life); }
 
 }  // namespace split
