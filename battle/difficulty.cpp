@@ -11,7 +11,23 @@ namespace difficulty {
 
 namespace {
 Level current = Normal;
+int stagePlace = 1;
 }  // namespace
+
+void SetStage(int place) { stagePlace = std::clamp(place, 1, driver_easy::kStages); }
+int Stage() { return stagePlace; }
+
+int StagePlace(const std::string& fileName) {
+  // "stage", two digits and ".stg", in any case: the digits.
+  std::string lower = fileName;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  size_t slash = lower.find_last_of("/\\");
+  if (slash != std::string::npos) lower = lower.substr(slash + 1);
+  if (lower.size() != 11 || lower.compare(0, 5, "stage") != 0 || lower.compare(7, 4, ".stg") != 0) return 1;
+  if (!std::isdigit(static_cast<unsigned char>(lower[5])) || !std::isdigit(static_cast<unsigned char>(lower[6]))) return 1;
+  return std::max(1, (lower[5] - '0') * 10 + (lower[6] - '0'));
+}
 
 Level Current() { return current; }
 void Set(Level level) { current = level; }
@@ -40,12 +56,12 @@ const char* Name(Level level) {
 }
 
 void Build(enemyunit& driver) {
-  if (current == Easy) driver.Strength *= driver_easy::kStrengthShare;
+  if (current == Easy) driver.Strength *= driver_easy::ForStage(stagePlace).StrengthShare;
 }
 
 Controls Decide(enemyunit& self, const unit& target) {
   switch (current) {
-    case Easy: return driver_easy::Decide(self, target, &self.Memory);
+    case Easy: return driver_easy::Decide(self, target, &self.Memory, driver_easy::ForStage(stagePlace));
     case Hard: return driver_hard::Decide(self, target, &self.Memory);
     default: return enemyunit::Decide(self, target);
   }

@@ -20,8 +20,15 @@ bool Parse(const std::string& text, Level* out);
 // "Easy", "Normal", "Hard".
 const char* Name(Level level);
 
+// Single play's stages grow harder on Easy: the stage's place in the run,
+// 1 for the first. The stage files name it ("stage03.stg" is the third);
+// any other name counts as the first.
+void SetStage(int place);
+int Stage();
+int StagePlace(const std::string& fileName);
+
 // Builds a computer driver's vehicle for the current level: an Easy
-// driver's vehicle is built weaker.
+// driver's vehicle is built weaker (less so on later stages).
 void Build(enemyunit& driver);
 
 // This frame's controls for a computer driver of the current level chasing

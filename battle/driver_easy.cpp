@@ -64,6 +64,21 @@ bool WaitsItsTurn(const unit& self, const unit& target, DriverMemory* memory) {
 
 }  // namespace
 
+Growth ForStage(int place) {
+  // The first arena has one driver, the second two, the third and fourth
+  // three (two of them fighting at once), the last one again on the widest
+  // arena: each stage hits the player harder than the first, so the drivers
+  // of the crowded arenas are each built and fire a little softer.
+  static const Growth kGrowth[kStages] = {
+      {kStrengthShare, 0.35f, 0.75f, 0.5f},
+      {1.0f, 0.33f, 0.8f, 0.55f},
+      {0.6f, 0.4f, 0.8f, 0.55f},
+      {0.8f, 0.5f, 0.8f, 0.55f},
+      {1.2f, 0.3f, 0.9f, 0.65f},
+  };
+  return kGrowth[std::clamp(place, 1, kStages) - 1];
+}
+
 bool OnPlayersScreen(const unit& self, const unit& player) {
   Vector d = Ground(self.Location - player.Location);
   float dist = d.vsize();
@@ -72,7 +87,7 @@ bool OnPlayersScreen(const unit& self, const unit& player) {
   return vector::Dot(d * (1 / dist), Ground(player.Rotation.toVect()).unit()) > kSeenCone;
 }
 
-Controls Decide(unit& self, const unit& target, DriverMemory* memory) {
+Controls Decide(unit& self, const unit& target, DriverMemory* memory, const Growth& growth) {
   Vector before = self.Rotation.toVect();
   Controls c = enemyunit::Decide(self, target);
   float dist = (self.Location - target.Location).vsize();
@@ -86,6 +101,15 @@ Controls Decide(unit& self, const unit& target, DriverMemory* memory) {
   bool waiting = WaitsItsTurn(self, target, memory);
   bool seen = OnPlayersScreen(self, target);
   bool comingRound = !waiting && !seen && dist < kComeRound;
+  // Chased round and round, it stands and lets the player come.
+  memory->StandTime = seen || waiting ? 0 : std::max(memory->StandTime - self.DeltaTime, 0.0f);
+  memory->RoundTime = comingRound && memory->StandTime == 0 ? memory->RoundTime + self.DeltaTime : 0;
+  if (memory->RoundTime > kRoundSeconds) {
+    memory->StandTime = kStandSeconds;
+    memory->RoundTime = 0;
+  }
+  bool standing = comingRound && memory->StandTime > 0;
+  if (standing) comingRound = false;
   if (comingRound) {
     // Round the player at kFrontDistance, a step of the way at a time, each
     // driver toward its own side of the player's sights so that they do not
@@ -111,7 +135,7 @@ Controls Decide(unit& self, const unit& target, DriverMemory* memory) {
                            : target.Location + Ground(self.Location - target.Location).unit() * kWaitDistance;
     Vector toSpot = Ground(spot - self.Location);
     float spotDist = toSpot.vsize();
-    memory->Settled = spotDist < (memory->Settled ? kSettledLeaves : kSettledWithin);
+    memory->Settled = standing || spotDist < (memory->Settled ? kSettledLeaves : kSettledWithin);
     if (!memory->Settled) {
       // Round the walls on the way, as the Hard driver steers.
       Vector way = driver_hard::ClearHeading(self, toSpot * (1 / std::max(spotDist, 1.0f)), Iterate<map>().get());
@@ -143,13 +167,13 @@ Controls Decide(unit& self, const unit& target, DriverMemory* memory) {
   // The computer driver's easing toward the goal, at half its rate; coming
   // round or turning in place, backing up turns it toward the goal too.
   float rate = self.DeltaTime * (comingRound || turnInPlace ? std::fabs(self.Speed) : self.Speed) * 0.01f *
-               self.Handling * 0.5f;
+               self.Handling * growth.TurnShare;
   self.Rotation = (before + (goal - self.Location).unit() * rate).unit().toRot();
 
   memory->FireHold = memory->FireHold > self.DeltaTime ? memory->FireHold - self.DeltaTime : 0;
   if (c.Fire && (waiting || memory->FireHold > 0 || !seen)) c.Fire = false;
   if (waiting) c.Trap = false;
-  if (c.Fire && self.ShotWait == 0) memory->FireHold = kShotPause;
+  if (c.Fire && self.ShotWait == 0) memory->FireHold = growth.ShotPause;
   // No dash at a distant player; a boost only to get away from one right behind.
   if (c.Boost && !(dist < 256 && myAim < -0.6f)) c.Boost = false;
   if (c.Trap && !(dist < 160 && myAim < -0.8f)) c.Trap = false;
@@ -175,7 +199,7 @@ Controls Decide(unit& self, const unit& target, DriverMemory* memory) {
     c.Back = self.Speed > 5;
   }
   // It never fights flat out; it may hurry to come round.
-  if (c.Forward && !comingRound && dist < kComeRound && self.Speed > self.TopSpeed * kTopShare &&
+  if (c.Forward && !comingRound && dist < kComeRound && self.Speed > self.TopSpeed * growth.TopShare &&
       self.BoostTime <= 4)
     c.Forward = false;
   return c;

@@ -1,13 +1,14 @@
 // The Easy computer driver: the computer driver's own rules with softer
-// numbers, fighting where the player can see it. Its vehicle is built with
-// three fifths of the usual strength. Only two drivers of a team fight the
-// player at once; the others wait their turn at a distance. It fights at
-// three quarters of its top speed, turns about half as fast, fires only from
-// within 700 units, only while it is on the player's screen and with a pause
-// between shots, never dashes at a distant player, slows down instead of
-// ramming and for a team-mate ahead, lays traps only when the player is right
-// behind it; when it is near but out of the player's sight it hurries round
-// in front of the player, and in the player's sight it settles ahead of the
+// numbers, fighting where the player can see it, a little harder on each
+// stage (ForStage). Only two drivers of a team fight the player at once;
+// the others wait their turn at a distance. It fights below its top speed,
+// turns more slowly than the computer driver, fires only from within 700
+// units, only while it is on the player's screen and with a pause between
+// shots, never dashes at a distant player, slows down instead of ramming
+// and for a team-mate ahead, lays traps only when the player is right behind
+// it; when it is near but out of the player's sight it hurries round in
+// front of the player (and stands for a moment when a chasing player never
+// lets it get there), and in the player's sight it settles ahead of the
 // player's guns and trades shots there.
 #pragma once
 
@@ -16,15 +17,26 @@
 
 namespace driver_easy {
 
-// The share of its vehicle's strength an Easy driver's vehicle is built with.
-constexpr float kStrengthShare = 0.6f;
+// What grows from stage to stage: the share of its vehicle's strength an
+// Easy driver's vehicle is built with, the seconds between two of its shots,
+// the share of its top speed it fights at and its turn rate against the
+// computer driver's.
+struct Growth {
+  float StrengthShare;
+  float ShotPause;
+  float TopShare;
+  float TurnShare;
+};
+// Single play's five stages; later places fight as the last.
+constexpr int kStages = 5;
+Growth ForStage(int place);
+// The first stage's.
+constexpr float kStrengthShare = 0.9f;
 // Within this distance and this cosine of the player's heading a computer
 // driver is on the player's screen (the camera looks along the heading with
 // about 37 degrees either side).
 constexpr float kSeenDistance = 700;
 constexpr float kSeenCone = 0.85f;
-// Seconds between two of its shots.
-constexpr float kShotPause = 1.5f;
 // Facing a player nearer than this, or on a course that passes the player
 // within kMissBy in the next kKeepAwaySeconds, it slows down instead of
 // ramming.
@@ -42,6 +54,11 @@ constexpr float kPassClear = 400;
 // of the player's heading.
 constexpr float kRoundStep = 0.8f;
 constexpr float kSideStep = 0.3f;
+// A player who chases it never lets it come round in front: after this many
+// seconds of coming round it stands where it is, facing the player, for
+// kStandSeconds (or until it is seen).
+constexpr float kRoundSeconds = 3;
+constexpr float kStandSeconds = 3;
 // It brakes for a team-mate nearer than this ahead of it.
 constexpr float kMateRoom = 300;
 // Only this many drivers of a team fight the player at once: a driver whose
@@ -49,8 +66,6 @@ constexpr float kMateRoom = 300;
 // takes the next turn; they wait this far from the player.
 constexpr int kFighters = 2;
 constexpr float kWaitDistance = 1500;
-// The share of its top speed it fights at (within kComeRound of the player).
-constexpr float kTopShare = 0.75f;
 // In the player's sight it settles on the player's line of fire this far
 // ahead, faces the player and trades shots there instead of circling, so
 // that the match is decided. Within kSettledWithin of that spot it stops and
@@ -67,6 +82,6 @@ bool OnPlayersScreen(const unit& self, const unit& player);
 
 // This frame's controls; steers self's Rotation as the computer driver does,
 // at about half its rate. Reads self's DeltaTime as the last frame's.
-Controls Decide(unit& self, const unit& target, DriverMemory* memory);
+Controls Decide(unit& self, const unit& target, DriverMemory* memory, const Growth& growth);
 
 }  // namespace driver_easy

@@ -9,6 +9,10 @@ struct DriverMemory {
   bool Settled = false;
   // Easy: its turn to fight the player has come.
   bool Fighting = false;
+  // Easy: seconds it has been coming round in front of the player, and
+  // seconds it still stands and lets a chasing player come to it.
+  float RoundTime = 0;
+  float StandTime = 0;
   // Hard: backing round to face a target it had overshot.
   bool Reversing = false;
 };

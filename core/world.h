@@ -35,5 +35,6 @@ constexpr int GAME_NET = 3;
 constexpr int GAME_END = 4;
 constexpr int GAME_OPTIONS = 5;  // the options screen, from the title
 constexpr int GAME_SELECT2 = 6;  // two players' turntables, one in each half
+constexpr int GAME_CHOOSE = 7;   // the first single play's difficulty question
 
 }  // namespace world

@@ -238,6 +238,18 @@ void DrawPanel(float x, float y, float w, float h, const Color& colour) {
   glEnable(GL_TEXTURE_2D);
 }
 
+void DrawShade(const Color& colour) {
+  GLint view[4] = {0, 0, 640, 480};
+  glGetIntegerv(GL_VIEWPORT, view);
+  // The 2D layer is the centred 4:3 column: past it the window reaches
+  // this much further, in virtual units.
+  float aspect = view[3] > 0 ? static_cast<float>(view[2]) / static_cast<float>(view[3]) : kBaseX / kBaseY;
+  float base = kBaseX / kBaseY;
+  float w = aspect > base ? kBaseX * aspect / base : kBaseX;
+  float h = aspect < base ? kBaseY * base / aspect : kBaseY;
+  DrawPanel(0, 0, w + 2, h + 2, colour);
+}
+
 // The hud picture: placed in device coordinates scaled by the screen, both
 // half extents measured against 640 and the horizontal scale.
 void DrawImage(Image* image, float x, float y, float, float) {

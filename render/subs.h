@@ -38,6 +38,9 @@ void DrawImage(Image* image, float x, float y, float, float);
 // A plain rectangle of colour (a dark backing behind text), w x h virtual
 // pixels centred at (x, y), blended over what is there.
 void DrawPanel(float x, float y, float w, float h, const Color& colour);
+// A panel over the whole viewport, also where a wide or tall window reaches
+// past the 4:3 virtual screen.
+void DrawShade(const Color& colour);
 // An untextured rectangle with its top-left corner at virtual (x, y), w by h,
 // filled or (outline) only its edges, in the colour given.
 void DrawRect(float x, float y, float w, float h, const Color& colour, bool outline);

@@ -10,6 +10,7 @@ bool Parse(const std::string& name, Strategy* out) {
   if (name == "still-fire") *out = StillFire;
   else if (name == "newcomer") *out = Newcomer;
   else if (name == "rules") *out = Rules;
+  else if (name == "sensible") *out = Sensible;
   else return false;
   return true;
 }
@@ -31,6 +32,80 @@ Held Pilot::Keys(float matchSeconds) {
     // The second half of each period turns.
     if (matchSeconds - static_cast<float>(period) * 2 >= 1) (turnLeft_ ? h.Left : h.Right) = true;
   }
+  return h;
+}
+
+}  // namespace autopilot
+
+namespace autopilot {
+
+namespace {
+
+// Firing cone, the turn's dead band, and the sensible player's patience.
+constexpr float kFireDegrees = 20, kDeadBand = 6;
+constexpr float kStuckSeconds = 2.0f, kStuckDistance = 100, kBackSeconds = 1.0f;
+constexpr float kCircleSeconds = 3.0f, kCircleDegrees = 35, kStraightSeconds = 0.8f;
+// Seconds between two looks at the radar.
+constexpr float kLookMin = 0.1f, kLookMax = 0.3f;
+
+}  // namespace
+
+float AngleToTarget(const Seen& seen) {
+  float dx = seen.TargetX - seen.X, dz = seen.TargetZ - seen.Z;
+  float cross = seen.HeadingZ * dx - seen.HeadingX * dz;
+  float dot = seen.HeadingX * dx + seen.HeadingZ * dz;
+  return std::atan2(cross, dot) * 180.0f / 3.14159265f * (seen.LeftTurns < 0 ? -1.0f : 1.0f);
+}
+
+Held Pilot::Keys(float t, const Seen& seen) {
+  Held h;
+  if (!anchored_) {
+    anchored_ = true;
+    anchorX_ = seen.X;
+    anchorZ_ = seen.Z;
+    movedAt_ = t;
+  }
+  float mx = seen.X - anchorX_, mz = seen.Z - anchorZ_;
+  if (mx * mx + mz * mz > kStuckDistance * kStuckDistance) {
+    anchorX_ = seen.X;
+    anchorZ_ = seen.Z;
+    movedAt_ = t;
+  }
+  if (!seen.HasTarget) return h;
+  if (t >= looksAgainAt_) {
+    seenAngle_ = AngleToTarget(seen);
+    state_ = state_ * 1664525u + 1013904223u;
+    looksAgainAt_ = t + kLookMin + static_cast<float>((state_ >> 16) % 1000) / 1000.0f * (kLookMax - kLookMin);
+  }
+  float angle = seenAngle_;
+  float off = std::fabs(angle);
+  h.Fire = off <= kFireDegrees;
+  // Stuck against something: back away, turning the other way round.
+  if (t < backUntil_) {
+    h.Down = true;
+    (angle > 0 ? h.Right : h.Left) = true;
+    return h;
+  }
+  if (t > 1 && t - movedAt_ > kStuckSeconds) {
+    backUntil_ = t + kBackSeconds;
+    movedAt_ = t + kBackSeconds;
+    h.Down = true;
+    return h;
+  }
+  h.Up = true;
+  if (t < straightUntil_) return h;
+  // Circling an opponent it never gets onto: straight on for a moment.
+  int side = off < kDeadBand ? 0 : angle > 0 ? 1 : -1;
+  if (side == 0 || off < kCircleDegrees || side != turningSide_) {
+    turningSide_ = side;
+    turningSince_ = t;
+  } else if (t - turningSince_ > kCircleSeconds) {
+    straightUntil_ = t + kStraightSeconds;
+    turningSince_ = t + kStraightSeconds;
+    return h;
+  }
+  if (side > 0) h.Left = true;
+  if (side < 0) h.Right = true;
   return h;
 }
 

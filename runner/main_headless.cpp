@@ -1,6 +1,8 @@
 // wobble-racer-headless: the game's own start-up and frames on an off-screen
 // GL context, with a scripted clock and keys, for tests and screenshots.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -26,6 +28,7 @@
 #include "shell/settings/config.h"
 #include "runner/preview.h"
 #include "shell/twoplayer/split.h"
+#include "shell/screens/first_choice.h"
 #include "shell/test_.h"
 #include "shell/netgame/lan.h"
 #include "runner/trace.h"
@@ -62,6 +65,8 @@ struct Options {
   bool traceSteps = false;
   // Each frame's overlay texts, one JSON line per frame.
   std::string textsFile;
+  // Where each frame drew the vehicles, one JSON line per frame.
+  std::string drawsFile;
   // Each frame waits for its slot of wall-clock time (frame f starts no
   // sooner than f steps after the first), so runners advance side by side.
   bool pace = false;
@@ -70,6 +75,9 @@ struct Options {
   autopilot::Strategy autopilot = autopilot::None;
   // End the run on the frame after the match is won or lost.
   bool untilDecided = false;
+  // Play as a fresh install: the first single play asks for a difficulty
+  // when the configuration names none (otherwise the command line's counts).
+  bool firstStart = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -80,11 +88,12 @@ struct Options {
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--trace-steps]\n"
-               "                             [--texts FILE]\n"
+               "                             [--texts FILE] [--draws FILE]\n"
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
                "                             [--wreck-at F:1|F:2|F:drivers[,...]] [--remove-at F:FILE]\n"
                "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
-               "                             [--autopilot still-fire|newcomer|rules] [--until-decided]\n"
+               "                             [--autopilot still-fire|newcomer|rules|sensible] [--until-decided]\n"
+               "                             [--first-start]\n"
                "                             [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
@@ -189,6 +198,8 @@ Options Parse(int argc, char** argv) {
       o.traceFile = value();
     } else if (arg == "--trace-steps") {
       o.traceSteps = true;
+    } else if (arg == "--draws") {
+      o.drawsFile = value();
     } else if (arg == "--texts") {
       o.textsFile = value();
     } else if (arg == "--pace") {
@@ -201,7 +212,7 @@ Options Parse(int argc, char** argv) {
     } else if (arg == "--autopilot") {
       std::string name = value();
       if (!autopilot::Parse(name, &o.autopilot))
-        Usage("--autopilot takes still-fire, newcomer or rules, not \"" + name + "\"");
+        Usage("--autopilot takes still-fire, newcomer, rules or sensible, not \"" + name + "\"");
     } else if (arg == "--remove-at") {
       std::string item = value();
       size_t colon = item.find(':');
@@ -209,6 +220,8 @@ Options Parse(int argc, char** argv) {
       o.removals.emplace_back(Unsigned(arg, item.substr(0, colon)), item.substr(colon + 1));
     } else if (arg == "--until-decided") {
       o.untilDecided = true;
+    } else if (arg == "--first-start") {
+      o.firstStart = true;
     } else if (arg.rfind("--", 0) == 0) {
       Usage("unknown option " + arg);
     } else {
@@ -244,6 +257,48 @@ void Wreck(const std::string& who) {
   }
   for (const auto& u : IterateAll<myunit>())
     if (u->Player == (who == "2" ? 2 : 1)) u->Life = 0;
+}
+
+// What the sensible autopilot reads off the radar: the player's vehicle and
+// the nearest opponent.
+autopilot::Seen Seen(const std::shared_ptr<myunit>& player) {
+  autopilot::Seen seen;
+  if (!player) return seen;
+  seen.X = player->Location.X;
+  seen.Z = player->Location.Z;
+  Vector nose = player->Rotation.toVect();
+  seen.HeadingX = nose.X;
+  seen.HeadingZ = nose.Z;
+  // Left adds to the yaw; which way that swings the nose depends on the rest
+  // of the rotation.
+  Vector turned = (player->Rotation + Rotator{0, 256, 0}).toVect();
+  seen.LeftTurns = nose.Z * turned.X - nose.X * turned.Z >= 0 ? 1.0f : -1.0f;
+  float best = -1;
+  for (const auto& e : IterateAll<enemyunit>()) {
+    float dx = e->Location.X - seen.X, dz = e->Location.Z - seen.Z, d = dx * dx + dz * dz;
+    if (best >= 0 && d >= best) continue;
+    best = d;
+    seen.HasTarget = true;
+    seen.TargetX = e->Location.X;
+    seen.TargetZ = e->Location.Z;
+  }
+  return seen;
+}
+
+// Where a text's glyphs fall on the virtual screen: each glyph's ink is as
+// wide as the step to the next (the cell when the step is wider), as tall
+// as the cell.
+trace::Box TextBox(const subs::DrawCall& c, size_t length) {
+  trace::Box b{c.X, c.Y, 0, 0};
+  const Image* font = c.Target;
+  if (!font || font->Width <= 0 || length == 0 || !std::isfinite(font->CharSize)) return b;
+  float size = font->CharSize;
+  float sx = c.Scale > 0 ? c.Scale : Actor::M->ScreenScaleX, sy = c.Scale > 0 ? c.Scale : Actor::M->ScreenScaleY;
+  float step = size * c.Spacing * (c.Scale > 0 ? c.Scale : 1);
+  float cell = size * sx;
+  b.W = static_cast<float>(length - 1) * step + std::min(cell, step);
+  b.H = size * static_cast<float>(font->Height) / static_cast<float>(font->Width) * sy;
+  return b;
 }
 
 // Frame f starts no sooner than f steps of wall-clock time after frame 0.
@@ -300,21 +355,43 @@ int main(int argc, char** argv) {
   auto writeTexts = [&](int64_t frame) {
     if (!texts) return;
     std::vector<std::string> lines;
-    for (const subs::DrawCall& c : drawLog)
-      if (c.Kind == subs::DrawCall::Text) lines.push_back(subs::NullCut(c.Chars));
+    std::vector<trace::Box> boxes;
+    for (const subs::DrawCall& c : drawLog) {
+      if (c.Kind != subs::DrawCall::Text) continue;
+      lines.push_back(subs::NullCut(c.Chars));
+      boxes.push_back(TextBox(c, lines.back().size()));
+    }
     drawLog.clear();
-    std::fprintf(texts, "%s\n", trace::TextsLine(frame, lines).c_str());
+    std::fprintf(texts, "%s\n", trace::TextsLine(frame, lines, boxes).c_str());
     std::fflush(texts);
+  };
+  // Where the frames drew the vehicles, written out the same way.
+  std::vector<Actor::Drawn> meshLog;
+  std::FILE* draws = nullptr;
+  if (!options.drawsFile.empty()) {
+    draws = std::fopen(options.drawsFile.c_str(), "w");
+    if (!draws) Usage("cannot write " + options.drawsFile);
+    Actor::DrawLog = &meshLog;
+  }
+  auto writeDraws = [&](int64_t frame) {
+    if (!draws) return;
+    std::fprintf(draws, "%s\n", trace::DrawsLine(frame, meshLog).c_str());
+    std::fflush(draws);
+    meshLog.clear();
   };
   std::chrono::steady_clock::time_point paceStart;
   autopilot::Pilot pilot(options.autopilot, options.seed);
   // World time when the first match started and when it was decided (negative: not yet).
   float startedAt = -1, decidedAt = -1;
   int decided = 0;  // the first outcome: 1 won, 2 lost
+  // The player's life when the first match started and when it was decided.
+  float lifeStart = -1, lifeEnd = -1;
   headless.SetFrameHook([&](int64_t frame) {
     if (!options.traceSteps) traceUpTo(frame);
     if (frame > 0) writeTexts(frame - 1);
+    if (frame > 0) writeDraws(frame - 1);
     drawLog.clear();
+    meshLog.clear();
     if (options.pace) Pace(frame, options.stepMs, &paceStart);
     if (options.shotAt.count(frame)) Actor::M->SShot();
     if (!afterOutcome.empty() && Actor::M->Outcome != 0) {
@@ -333,10 +410,15 @@ int main(int argc, char** argv) {
     if (options.traceSteps) traceUpTo(step);
     Mother* m = Actor::M;
     if (m->Mode != world::GAME_PLAY) return;
-    if (m->bStarted && startedAt < 0) startedAt = m->GameTime;
+    if (m->bStarted && startedAt < 0) {
+      startedAt = m->GameTime;
+      if (auto me = Iterate<myunit>()) lifeStart = me->Life;
+    }
     if (m->Outcome != 0 && decidedAt < 0) {
       decidedAt = m->GameTime;
       decided = m->Outcome;
+      auto me = Iterate<myunit>();
+      lifeEnd = me ? std::max(me->Life, 0.0f) : 0;
       if (options.untilDecided) {
         headless.SetFrameLimit(headless.FramesStarted());
         traceEnd = options.traceSteps ? step : headless.FramesStarted();
@@ -348,8 +430,14 @@ int main(int argc, char** argv) {
       if (player) player->bComputerDriven = true;
       return;
     }
-    autopilot::Held keys = pilot.Keys(startedAt < 0 ? 0 : m->GameTime - startedAt);
+    float seconds = startedAt < 0 ? 0 : m->GameTime - startedAt;
+    autopilot::Held keys;
+    if (options.autopilot == autopilot::Sensible)
+      keys = pilot.Keys(seconds, Seen(player));
+    else
+      keys = pilot.Keys(seconds);
     headless.SetKey(platform::key::Up, keys.Up);
+    headless.SetKey(platform::key::Down, keys.Down);
     headless.SetKey(platform::key::Left, keys.Left);
     headless.SetKey(platform::key::Right, keys.Right);
     headless.SetKey(platform::key::Z, keys.Fire);
@@ -366,17 +454,27 @@ int main(int argc, char** argv) {
   lan::SetDefaults(options.lanDiscovery ? net::kBroadcast : net::kLoopbackBroadcast, !options.lanDiscovery);
   test_::LoopEnd end;
   int status = test_::Main(options.gameArgs, &end, [&options] {
-    // The command line's difficulty, not the configuration's.
-    difficulty::Set(options.difficulty);
+    // The command line's difficulty, not the configuration's, and no
+    // question about it unless the run plays a fresh install.
+    if (!options.firstStart) {
+      difficulty::Set(options.difficulty);
+      first_choice::Skip();
+    }
     if (options.view.Any()) preview::Start(options.view);
     if (options.play) StartMatch(options);
   });
   traceUpTo(options.traceSteps ? headless.StepsStarted() : headless.FramesStarted());
   if (headless.FramesStarted() > 0) writeTexts(headless.FramesStarted() - 1);
   if (texts) std::fclose(texts);
+  if (headless.FramesStarted() > 0) writeDraws(headless.FramesStarted() - 1);
+  if (draws) std::fclose(draws);
+  Actor::DrawLog = nullptr;
   subs::DrawLog = nullptr;
-  std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu,\"outcome\":%d,\"match_time\":%.3f}\n",
-              static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size(), decided, decidedAt >= 0 && startedAt >= 0 ? static_cast<double>(decidedAt - startedAt) : -1.0);
+  std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu,\"outcome\":%d,\"match_time\":%.3f,"
+              "\"life_start\":%.1f,\"life_end\":%.1f}\n",
+              static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size(), decided,
+              decidedAt >= 0 && startedAt >= 0 ? static_cast<double>(decidedAt - startedAt) : -1.0,
+              static_cast<double>(lifeStart), static_cast<double>(lifeEnd));
   std::fflush(stdout);
   mother::Release();
   platform::Set(nullptr);

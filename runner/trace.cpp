@@ -1,6 +1,8 @@
 // The per-frame (or per-step) trace of the headless runner.
 #include "runner/trace.h"
 
+#include <cstdio>
+
 #include <cmath>
 #include <unordered_set>
 
@@ -70,6 +72,38 @@ std::string TextsLine(int64_t frame, const std::vector<std::string>& texts) {
   for (size_t i = 0; i < texts.size(); i++) {
     if (i) out += ',';
     Text(out, texts[i]);
+  }
+  return out + "]}";
+}
+
+std::string DrawsLine(int64_t frame, const std::vector<Actor::Drawn>& drawn) {
+  std::string out = "{\"frame\":" + std::to_string(frame) + ",\"drawn\":[";
+  bool first = true;
+  for (const Actor::Drawn& d : drawn) {
+    auto who = d.Who.lock();
+    if (!who || !IsA<unit>(who.get())) continue;
+    if (!first) out += ',';
+    first = false;
+    out += "{\"class\":";
+    Text(out, ClassOf(static_cast<const unit*>(who.get())));
+    Field(out, "x", d.Location.X);
+    Field(out, "y", d.Location.Y);
+    Field(out, "z", d.Location.Z);
+    Field(out, "yaw", d.Rotation.Yaw);
+    out += '}';
+  }
+  return out + "]}";
+}
+
+std::string TextsLine(int64_t frame, const std::vector<std::string>& texts, const std::vector<Box>& boxes) {
+  std::string out = TextsLine(frame, texts);
+  out.pop_back();
+  out += ",\"boxes\":[";
+  char number[64];
+  for (size_t i = 0; i < boxes.size(); i++) {
+    std::snprintf(number, sizeof number, "%s[%.1f,%.1f,%.1f,%.1f]", i ? "," : "", static_cast<double>(boxes[i].X),
+                  static_cast<double>(boxes[i].Y), static_cast<double>(boxes[i].W), static_cast<double>(boxes[i].H));
+    out += number;
   }
   return out + "]}";
 }

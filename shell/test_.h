@@ -52,6 +52,9 @@ void CamFunc();
 void SelectStart();
 void GameStart();
 void EndStage();
+// After a lost stage of single play: the same stage again, the vehicle
+// starting with what it carried into it.
+void RetryStage();
 void Reset();
 
 }  // namespace test_

@@ -73,6 +73,7 @@ bool stage::LoadStage(const std::string& name) {
     return false;
   }
   static_cast<StageFile&>(*this) = std::move(f);
+  LoadedName = name;
   // A driver placed exactly on X = 0 is nudged off it by less than a unit.
   for (int i = 0; i < EnemyNum; i++)
     if (EnemyStart[i].X == 0) EnemyStart[i].X = vector::frand();
@@ -86,6 +87,7 @@ void stage::SaveStage(const std::string& name) {
 void stage::ChangeStage() {
   Mother* m = M;
   BuildArena(*this);
+  difficulty::SetStage(difficulty::StagePlace(LoadedName));
   for (int i = 0; i < EnemyNum; i++) {
     auto e = Spawn<enemyunit>(nullptr);
     e->Location = EnemyStart[i];

@@ -13,6 +13,8 @@
 class stage : public Actor, public StageFile {
  public:
   uint8_t StageCount = 0;
+  // The name the stage was last loaded by (a retry loads it again).
+  std::string LoadedName;
 
   void DP() override;
   // False when no file was found or the reader refused it; nothing changes then.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "battle/driver_easy.h"
 #include "tests/runner_fixture.h"
 
 namespace {
@@ -80,21 +81,27 @@ TEST_F(DifficultyRunnerTest, HardShootsDownAStandingPlayerAndTheRunEndsThere) {
   EXPECT_LT(summary["frames"].num, 11320);
 }
 
-TEST_F(DifficultyRunnerTest, EasyBuildsTheComputersVehiclesWeakerAndNothingElse) {
-  auto firstFrame = [&](const char* level) {
-    Run run = Runner(std::string("--stage stage03.stg --seed 2 --frames 2 --trace t.jsonl --difficulty ") + level);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return Trace("t.jsonl").at(1)["units"];
-  };
-  json::Value normal = firstFrame("normal"), easy = firstFrame("easy"), hard = firstFrame("hard");
-  ASSERT_EQ(normal.items.size(), 4u);
-  ASSERT_EQ(easy.items.size(), 4u);
-  for (size_t i = 0; i < normal.items.size(); i++) {
-    SCOPED_TRACE(i);
-    bool computer = normal.items[i]["class"].str == "enemyunit";
-    EXPECT_NEAR(easy.items[i]["life"].num, normal.items[i]["life"].num * (computer ? 0.6 : 1), 0.01);
-    EXPECT_EQ(hard.items[i]["life"].num, normal.items[i]["life"].num);
+TEST_F(DifficultyRunnerTest, EasyBuildsTheComputersVehiclesByTheStageAndNothingElse) {
+  for (int place : {1, 3, 5}) {
+    std::string stage = "stage0" + std::to_string(place) + ".stg";
+    SCOPED_TRACE(stage);
+    auto firstFrame = [&](const char* level) {
+      Run run = Runner("--stage " + stage + " --seed 2 --frames 2 --trace t.jsonl --difficulty " + level);
+      EXPECT_EQ(run.status, 0) << run.err;
+      return Trace("t.jsonl").at(1)["units"];
+    };
+    json::Value normal = firstFrame("normal"), easy = firstFrame("easy"), hard = firstFrame("hard");
+    ASSERT_GE(normal.items.size(), 2u);
+    ASSERT_EQ(easy.items.size(), normal.items.size());
+    float share = driver_easy::ForStage(place).StrengthShare;
+    for (size_t i = 0; i < normal.items.size(); i++) {
+      SCOPED_TRACE(i);
+      bool computer = normal.items[i]["class"].str == "enemyunit";
+      EXPECT_NEAR(easy.items[i]["life"].num, normal.items[i]["life"].num * (computer ? share : 1), 0.01);
+      EXPECT_EQ(hard.items[i]["life"].num, normal.items[i]["life"].num);
+    }
   }
+  EXPECT_LT(driver_easy::ForStage(1).StrengthShare, 1) << "the first stage's drivers are built weaker";
 }
 
 TEST_F(DifficultyRunnerTest, UnknownNamesAreRefused) {

@@ -135,10 +135,10 @@ TEST_F(EasyDriverTest, HoldsFireWhileThePlayerCannotSeeIt) {
     EXPECT_TRUE(enemyunit::Decide(*self, *player).Fire);  // Normal fires in every case
     self->Rotation = {0, kFacesX, 0};
     DriverMemory memory;
-    EXPECT_EQ(driver_easy::Decide(*self, *player, &memory).Fire, c.fires);
+    EXPECT_EQ(driver_easy::Decide(*self, *player, &memory, driver_easy::ForStage(1)).Fire, c.fires);
     // After a shot it pauses before the next, though its gun is ready.
     if (c.fires) {
-      EXPECT_FALSE(driver_easy::Decide(*self, *player, &memory).Fire);
+      EXPECT_FALSE(driver_easy::Decide(*self, *player, &memory, driver_easy::ForStage(1)).Fire);
     }
     mother::Destroy(self.get());
     mother::Destroy(player.get());
@@ -212,6 +212,22 @@ TEST(DifficultyOptions, ReadFromSectionOptions) {
   }
   options::Reset();
   options::Apply();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DifficultyStages, AStageFileNamesItsPlaceAndOtherNamesCountAsTheFirst) {
+  const std::pair<const char*, int> cases[] = {
+      {"stage01.stg", 1}, {"stage03.stg", 3}, {"STAGE05.STG", 5}, {"stage\\stage04.stg", 4},
+      {"stage00.stg", 1}, {"lose.stg", 1},    {"stage3.stg", 1},  {"stagexy.stg", 1}, {"", 1},
+  };
+  for (const auto& [name, place] : cases) EXPECT_EQ(difficulty::StagePlace(name), place) << name;
+  // Past the last stage the Easy drivers fight as on the last.
+  difficulty::SetStage(9);
+  EXPECT_EQ(difficulty::Stage(), driver_easy::kStages);
+  difficulty::SetStage(1);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The key handler's menus: the title cursor and its sounds, keys that act
 // once however long they are held, the network menu's levels and address
 // entry, leaving network play, the selection turntable's turns, the match's
-// escape and the ending's skip.
+// escape that asks first, the first single play's difficulty question and
+// the ending's skip.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,8 @@
 #include "fx/ending.h"
 #include "fx/fire.h"
 #include "shell/screens/select.h"
+#include "battle/difficulty.h"
+#include "platform/files.h"
 #include "tests/shell_fixture.h"
 
 namespace {
@@ -374,13 +377,58 @@ TEST_F(SelectionTest, NetworkZMarksTheChoiceReady) {
   EXPECT_EQ(Heard(), kSel);
 }
 
-TEST_F(KeysTest, EscapeEndsAMatchAtOnce) {
+TEST_F(KeysTest, EscapeAsksFirstAndHoldsTheWorldWhileItAsks) {
   Mother* m = Actor::M;
   m->Mode = world::GAME_PLAY;
   auto me = Spawn<myunit>(nullptr);
   Tap(key::Escape);
-  EXPECT_EQ(m->Mode, world::GAME_TITLE);
+  EXPECT_EQ(m->Mode, world::GAME_PLAY);
+  EXPECT_TRUE(give_up::Asking());
+  EXPECT_TRUE(m->bHeld) << "the world holds while it asks";
+  Tap(key::Z);
+  EXPECT_FALSE(give_up::Asking()) << "any other key goes on";
+  EXPECT_FALSE(m->bHeld);
+  EXPECT_EQ(m->Mode, world::GAME_PLAY);
+  EXPECT_TRUE(m->DeadIndices.empty()) << "nothing was removed";
+  Tap(key::Escape);
+  Tap(key::Escape);
+  EXPECT_EQ(m->Mode, world::GAME_TITLE) << "Escape again gives up";
+  EXPECT_FALSE(give_up::Asking());
   EXPECT_FALSE(m->DeadIndices.empty()) << "the vehicles are removed";
+}
+
+TEST_F(KeysTest, TheFirstSinglePlayAsksTheDifficultyOnceAndSavesIt) {
+  Put("WR.ini", "[Global]\nWidth=640\n");
+  options::FileName() = "WR.ini";
+  options::Reset();  // a file that names no difficulty
+  Mother* m = Actor::M;
+  m->TitleCursor = 0;
+  Tap(key::Z);
+  ASSERT_EQ(m->Mode, world::GAME_CHOOSE);
+  Tap(key::Escape);
+  EXPECT_EQ(m->Mode, world::GAME_TITLE) << "Escape goes back without choosing";
+  Tap(key::Z);
+  ASSERT_EQ(m->Mode, world::GAME_CHOOSE) << "and it asks again";
+  Tap(key::Down);
+  Tap(key::Down);
+  Tap(key::Down);  // stops at the last
+  Tap(key::Z);
+  EXPECT_EQ(m->Mode, world::GAME_SELECT);
+  EXPECT_EQ(difficulty::Current(), difficulty::Hard);
+  std::string text;
+  ASSERT_TRUE(files::ReadWhole("WR.ini", &text));
+  EXPECT_NE(text.find("Difficulty=Hard"), std::string::npos) << text;
+  // On the selection screen Up and Down change it, saved at once.
+  Tap(key::Up);
+  EXPECT_EQ(difficulty::Current(), difficulty::Normal);
+  ASSERT_TRUE(files::ReadWhole("WR.ini", &text));
+  EXPECT_NE(text.find("Difficulty=Normal"), std::string::npos) << text;
+  Tap(key::Escape);
+  ASSERT_EQ(m->Mode, world::GAME_TITLE);
+  Tap(key::Z);
+  EXPECT_EQ(m->Mode, world::GAME_SELECT) << "asked once only";
+  difficulty::Set(difficulty::Normal);
+  options::FileName() = "WR.ini";
 }
 
 TEST_F(KeysTest, TheEndingIsSkippedOnlyOnceTheTitleHasRisen) {

@@ -1,6 +1,6 @@
 // Whole matches through the real headless runner and its trace: the direct
 // start, the way from the title into a match and back, a won stage leading to
-// the next, a lost one back to the title, the ending's unlock markers and the
+// the next, a lost one retried and left for the title, the ending's unlock markers and the
 // extra rows they offer at the next start, and stage files that cannot be
 // loaded. Stages that must end quickly are written by the tests.
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arena/stage_file.h"
+#include "shell/screens/match_end.h"
 #include "tests/runner_fixture.h"
 
 namespace {
@@ -149,7 +150,8 @@ TEST_F(MatchTest, FromTheTitleIntoTheFirstStageAndBackWithEscape) {
   Keys("play.keys", {"10 down z", "12 up z",          // title: start
                      "30 down z", "32 up z",          // selection: the vehicle in front
                      "32 down up",                    // full throttle from the start
-                     "150 down escape", "152 up escape", "152 up up"});
+                     "150 down escape", "152 up escape", "152 up up",  // asks first
+                     "170 down escape", "172 up escape"});
   Run run = Runner("--seed 3 --size 160x120 --frames 200 --keys play.keys --trace t.jsonl");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Summary(run)["mode"].num, 1) << run.out;
@@ -183,10 +185,15 @@ TEST_F(MatchTest, FromTheTitleIntoTheFirstStageAndBackWithEscape) {
   ASSERT_NE(later, nullptr);
   EXPECT_GT((*later)["speed"].num, 0) << "it drives once started";
 
-  // Escape: back at the title at once, the arena's vehicles gone, no music.
+  // Escape asks and the world holds; Escape again: back at the title at
+  // once, the arena's vehicles gone, no music.
   EXPECT_EQ(lines[149]["mode"].num, 0);
-  EXPECT_EQ(First(lines, ModeIs(1), match), 150);
-  for (int f = 150; f < 200; f++) {
+  for (int f = 151; f < 170; f++) {
+    EXPECT_EQ(lines[f]["mode"].num, 0) << f;
+    EXPECT_EQ(lines[f]["time"].num, lines[150]["time"].num) << f << ": held while it asks";
+  }
+  EXPECT_EQ(First(lines, ModeIs(1), match), 170);
+  for (int f = 170; f < 200; f++) {
     EXPECT_EQ(lines[f]["mode"].num, 1) << f;
     EXPECT_EQ(lines[f]["units"].size(), 0u) << f;
     EXPECT_EQ(lines[f]["music"].str, "") << f;
@@ -222,37 +229,48 @@ TEST_F(MatchTest, WonStageLeadsToTheNextWithLifeAndTrapsCarried) {
   EXPECT_EQ(lines[ending]["music"].str, "") << "the ending stops the music";
 }
 
-TEST_F(MatchTest, LostStageReturnsToTheTitleAfterThreeSeconds) {
-  // Three drivers close in front of a player who never moves.
+TEST_F(MatchTest, LostStageOffersARetryWithWhatWasCarriedInThenTheTitle) {
+  // A stage won at once, then a stage lost twice: Z retries it, X leaves.
+  EmptyStage("won1.stg", "lose.stg");
   StageFile s = Baked("stage01.stg");
-  s.EnemyNum = 3;
-  s.OutAreas.clear();
-  s.EnemyStart[0] = {-200, 0, -500};
-  s.EnemyStart[1] = {0.5f, 0, -500};
-  s.EnemyStart[2] = {200, 0, -500};
-  s.PlayerStart = {0, 0, 0};
   s.NextStage = "FIN";
   Put("stage/lose.stg", EncodeStage(s));
-  Run run = Runner("--stage lose.stg --trace t.jsonl --frames 600 --seed 1 --size 160x120 --step-ms 50");
+  Keys("k.keys", {"240 down z", "242 up z", "440 down x", "442 up x"});
+  Run run = Runner("--stage won1.stg --trace t.jsonl --texts x.jsonl --frames 500 --seed 1 --size 160x120 "
+                   "--step-ms 50 --wreck-at 100:1,300:1 --keys k.keys");
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(Summary(run)["mode"].num, 1);
   Lines lines = Trace("t.jsonl");
+  auto texts = Texts("x.jsonl");
+  int second = First(lines, [](const Value& v) { return v["stage"].num == 2; });
+  ASSERT_GT(second, 0);
+  ASSERT_LT(second, 100);
+  const Value* entered = Player(lines[second]);
+  ASSERT_NE(entered, nullptr);
+  EXPECT_GT((*entered)["life"].num, Baked("stage01.stg").EnemyNum ? 100.0 : 0.0) << "it carried life in";
   int lost = First(lines, [](const Value& v) { return v["outcome"].num == 2; });
-  ASSERT_GT(lost, 0) << "the player's vehicle was destroyed";
-  EXPECT_EQ(Player(lines[lost]), nullptr);
-  int title = First(lines, ModeIs(1), lost);
-  ASSERT_GT(title, lost);
-  for (int f = lost; f < title; f++) {
+  ASSERT_GT(lost, 99);
+  // Three seconds after GAME OVER the choice shows and waits for a key.
+  ASSERT_LT(lost + 61, 240);
+  for (int f = lost; f < 240; f++) {
     EXPECT_EQ(lines[f]["mode"].num, 0) << f;
     EXPECT_EQ(lines[f]["outcome"].num, 2) << f;
+    if (f < lost + 59 || f > lost + 61) {
+      EXPECT_EQ(Has(texts[static_cast<size_t>(f)], match_end::kRetryLine), f > lost + 61) << f;
+    }
   }
-  double wait = lines[title]["time"].num - lines[lost]["time"].num;
-  EXPECT_GT(wait, 3.0 - 0.05) << "three seconds from the frame the defeat shows";
-  EXPECT_LT(wait, 3.0 + 2 * 0.05);
-  EXPECT_EQ(lines[title]["units"].size(), 0u);
-  EXPECT_EQ(lines[title]["music"].str, "");
-  EXPECT_EQ(lines[title]["outcome"].num, 0);
-  EXPECT_EQ(lines.back()["mode"].num, 1) << "and stays there";
+  // Z: the same stage again, the vehicle with what it carried into it.
+  int retried = First(lines, [](const Value& v) { return v["outcome"].num == 0; }, lost);
+  EXPECT_EQ(retried, 240);
+  EXPECT_EQ(lines[retried]["stage"].num, 2) << "the same stage, not one more";
+  const Value* again = Player(lines[retried]);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ((*again)["life"].num, (*entered)["life"].num);
+  EXPECT_EQ((*again)["traps"].num, (*entered)["traps"].num);
+  EXPECT_EQ(lines[retried]["units"].size(), lines[second]["units"].size());
+  // Lost again; X goes to the title.
+  EXPECT_EQ(First(lines, ModeIs(1), retried), 440);
+  EXPECT_EQ(lines.back()["mode"].num, 1);
+  EXPECT_EQ(lines.back()["units"].size(), 0u);
   EXPECT_FALSE(files::Exists("wr.dat")) << "a lost game unlocks nothing";
 }
 

@@ -712,7 +712,8 @@ TEST_P(LostPeerOnEveryScreen, GoesBackToTheTitle) {
 INSTANTIATE_TEST_SUITE_P(Screens, LostPeerOnEveryScreen, ::testing::ValuesIn(kLostPeerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Two runners in a match; the client gives up with Escape. Its connection
+// Two runners in a match; the client gives up with Escape (asked, then
+// Escape again). Its connection
 // closes, so the host shows "Connection Failed" at once and goes back to
 // the title by itself instead of fighting a frozen car.
 TEST_F(NetplayRunnerTest, EscapeOnOneSideEndsTheMatchOnTheOther) {
@@ -724,6 +725,7 @@ TEST_F(NetplayRunnerTest, EscapeOnOneSideEndsTheMatchOnTheOther) {
   const int escape = 800;
   std::vector<std::string> client = ClientJoin();
   Add(client, Tap(200, "z"));
+  Add(client, Tap(escape - 20, "escape"));  // asks first
   Add(client, Tap(escape, "escape"));
   Keys("client/k.keys", client);
 
@@ -742,7 +744,7 @@ TEST_F(NetplayRunnerTest, EscapeOnOneSideEndsTheMatchOnTheOther) {
   ASSERT_GT(hostStart, 0);
   ASSERT_GT(clientStart, 0);
   ASSERT_LT(clientStart, escape) << "the match was under way";
-  EXPECT_EQ(FirstMode(ct, kTitle, clientStart), escape) << "Escape gives up at once";
+  EXPECT_EQ(FirstMode(ct, kTitle, clientStart), escape) << "the second Escape gives up at once";
   // The host's frame at the client's Escape: both started the match within a frame or two.
   int hostEscape = hostStart + (escape - clientStart);
   int shown = FirstWhere(ht, hostStart, [](const json::Value& l) { return l["netfail"].num == 1; });

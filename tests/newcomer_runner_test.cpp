@@ -9,27 +9,13 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "shell/screens/give_up.h"
 #include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
 
 namespace {
 
-class NewcomerRunnerTest : public GameDirTest {
- protected:
-  // Every frame's overlay texts.
-  static std::vector<std::vector<std::string>> Texts(const std::string& file) {
-    std::vector<std::vector<std::string>> frames;
-    for (const json::Value& line : Trace(file)) {
-      std::vector<std::string> texts;
-      for (const json::Value& t : line["texts"].items) texts.push_back(t.str);
-      frames.push_back(texts);
-    }
-    return frames;
-  }
-  static bool Has(const std::vector<std::string>& texts, const std::string& s) {
-    return std::find(texts.begin(), texts.end(), s) != texts.end();
-  }
-};
+class NewcomerRunnerTest : public GameDirTest {};
 
 TEST_F(NewcomerRunnerTest, EachScreenNamesItsKeysAtTheFoot) {
   struct Case {
@@ -41,7 +27,9 @@ TEST_F(NewcomerRunnerTest, EachScreenNamesItsKeysAtTheFoot) {
   };
   const Case cases[] = {
       {"title", {}, "", 5, "Up/Down choose  Z select  O options  F1 keys  Esc quit"},
-      {"turntable", {"5 down z", "6 up z"}, "", 40, "Left/Right turn  Z start  C flames  Esc back"},
+      {"turntable", {"5 down z", "6 up z"}, "", 40, "Left/Right turn  Up/Down difficulty  Z go  Esc back"},
+      {"the first single play's question", {"5 down z", "6 up z"}, "--first-start", 40,
+       "Up/Down choose  Z start  Esc back"},
       {"network menu", {"5 down down", "6 up down", "8 down z", "9 up z"}, "", 20,
        "Left/Right host or client  Z choose  X back"},
       {"client's address", {"5 down down", "6 up down", "8 down z", "9 up z", "12 down right", "13 up right",
@@ -51,9 +39,10 @@ TEST_F(NewcomerRunnerTest, EachScreenNamesItsKeysAtTheFoot) {
        "Arrows drive  Z fire  X trap  C boost  P pause"},
       {"a match after its first seconds", {}, "--stage stage01.stg", 600, ""},
       {"paused", {"100 down p", "101 up p"}, "--stage stage01.stg", 110, "P resume  Esc give up"},
+      {"asked to give up", {"100 down escape", "101 up escape"}, "--stage stage01.stg", 110, give_up::kHow},
   };
   const std::vector<std::string> every = {"Up/Down choose  Z select  O options  F1 keys  Esc quit",
-                                          "Left/Right turn  Z start  C flames  Esc back",
+                                          "Left/Right turn  Up/Down difficulty  Z go  Esc back",
                                           "Arrows drive  Z fire  X trap  C boost  P pause"};
   // Discovery on a port of its own: a host of another test on this machine
   // would otherwise be listed, and the address screen names keys for it.
@@ -139,12 +128,12 @@ TEST_F(NewcomerRunnerTest, PauseHoldsTheWorldThenItGoesOnWhereItWas) {
             lines[400]["units"][u]["x"].num != held["units"][u]["x"].num;
   EXPECT_TRUE(moved);
 
-  Keys("e.keys", {"100 down p", "101 up p", "150 down escape", "151 up escape"});
+  Keys("e.keys", {"100 down p", "101 up p", "150 down escape", "151 up escape", "155 down escape", "156 up escape"});
   run = Runner("--seed 3 --size 160x120 --frames 160 --stage stage01.stg --keys e.keys --trace e.jsonl");
   ASSERT_EQ(run.status, 0) << run.err;
   lines = Trace("e.jsonl");
-  EXPECT_EQ(lines[149]["mode"].num, 0);
-  EXPECT_EQ(lines[150]["mode"].num, 1) << "Escape while paused gives up";
+  EXPECT_EQ(lines[154]["mode"].num, 0) << "Escape while paused asks first";
+  EXPECT_EQ(lines[155]["mode"].num, 1) << "Escape again gives up";
 }
 
 TEST_F(NewcomerRunnerTest, ATapBetweenTwoFramesMovesTheTitleCursor) {
@@ -153,6 +142,42 @@ TEST_F(NewcomerRunnerTest, ATapBetweenTwoFramesMovesTheTitleCursor) {
   Run run = Runner("--seed 1 --size 160x120 --frames 14 --keys k.keys --trace t.jsonl");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Trace("t.jsonl")[10]["mode"].num, 3) << "the network menu, one below START";
+}
+
+}  // namespace
+
+namespace {
+
+// A wide window: the pause darkens the whole of it, also the strips either
+// side of the 4:3 overlay column (read back from the frame as drawn).
+TEST_F(NewcomerRunnerTest, ThePauseDarkensTheWholeOfAWideWindow) {
+  // 256 x 128: the 4:3 column is 171 pixels wide, leaving 42 either side.
+  auto brightness = [&](const std::vector<std::string>& keys) {
+    Keys("k.keys", keys);
+    std::filesystem::remove_all("ss");
+    Run run = Runner("--seed 3 --size 256x128 --stage stage02.stg --frames 111 --keys k.keys --shot-at 110");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::string bmp;
+    EXPECT_TRUE(files::ReadWhole("ss/shot0001.bmp", &bmp));
+    long sum[2] = {0, 0};
+    if (bmp.size() < 54u + 256 * 128 * 3) return std::vector<long>{0, 0};
+    for (int y = 0; y < 128; y++)
+      for (int x = 0; x < 256; x++) {
+        if (x >= 30 && x < 226) continue;  // the strips only
+        const auto* p = reinterpret_cast<const uint8_t*>(bmp.data()) + 54 + y * 256 * 3 + x * 3;
+        sum[x < 128] += p[0] + p[1] + p[2];
+      }
+    return std::vector<long>{sum[0], sum[1]};
+  };
+  auto running = brightness({});
+  auto paused = brightness({"100 down p", "101 up p"});
+  for (int side = 0; side < 2; side++) {
+    SCOPED_TRACE(side ? "left strip" : "right strip");
+    ASSERT_GT(running[static_cast<size_t>(side)], 0);
+    // A 0.35 black shade leaves about 65 % of the light.
+    EXPECT_LT(paused[static_cast<size_t>(side)], running[static_cast<size_t>(side)] * 8 / 10);
+    EXPECT_GT(paused[static_cast<size_t>(side)], running[static_cast<size_t>(side)] * 5 / 10);
+  }
 }
 
 }  // namespace

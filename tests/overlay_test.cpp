@@ -19,6 +19,7 @@
 #include "fx/ending.h"
 #include "net/Udp.h"
 #include "render/subs.h"
+#include "shell/screens/match_end.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/stage.h"
@@ -135,10 +136,10 @@ TEST_F(Overlay, FrameRateFieldIsTenBytesInEveryMode) {
       Actor::M->Outcome = 1;  // a match whose banner is still up
       Actor::M->Fps = c.fps;
       Render();
-      auto text = TextAt(216, 196);  // clear of the right edge
+      auto text = TextAt(250, 222);  // the lower right corner, clear of the right edge
       ASSERT_TRUE(text);
       EXPECT_EQ(text->name, c.field);
-      EXPECT_FLOAT_EQ(text->call.Spacing, 0.7f);
+      EXPECT_FLOAT_EQ(text->call.Spacing, 0.55f);
       EXPECT_FLOAT_EQ(text->scale, 0.5f);
       EXPECT_EQ(text->call.Colour, (Color{1, 1, 1, 1}));
       EXPECT_EQ(text->call.Target, mother::LoadFontImage("Fro_32.bmp"));
@@ -443,7 +444,7 @@ TEST_F(OverlayMatch, SinglePlayMovesOnThreeSecondsAfterTheOutcome) {
   };
   const Case cases[] = {
       {2, 2.9f, world::GAME_PLAY},   // still showing the defeat banner
-      {2, 2.99f, world::GAME_TITLE},  // game over: back to the title
+      {2, 2.99f, world::GAME_PLAY},  // game over: the retry choice waits for a key
       {1, 2.9f, world::GAME_PLAY},
       {1, 2.99f, world::GAME_END},  // the last stage cleared: the ending
   };
@@ -458,6 +459,7 @@ TEST_F(OverlayMatch, SinglePlayMovesOnThreeSecondsAfterTheOutcome) {
     test_::myStage->NextStage = "FIN";
     Render(0.02f);
     EXPECT_EQ(m->Mode, c.mode);
+    EXPECT_EQ(match_end::Choosing(), c.outcome == 2 && c.before > 2.95f);
     if (c.mode == world::GAME_PLAY) continue;
     EXPECT_EQ(m->Outcome, 0);
     EXPECT_EQ(m->IpParts[0], "10");
@@ -589,7 +591,7 @@ TEST_F(OverlayMatch, StageTitleOnlyInSinglePlayAndWrittenAsItStands) {
     test_::myStage->StageCount = static_cast<uint8_t>(c.count);
     Actor::M->NetPlay = c.net;
     Render();
-    auto text = TextAt(-256, -232);
+    auto text = TextAt(-312, -232);
     ASSERT_EQ(text.has_value(), c.shown.has_value());
     if (!text) continue;
     EXPECT_EQ(text->name, *c.shown);
@@ -619,7 +621,7 @@ TEST_F(OverlayMatch, CountersWithoutPlayerShowSmallZerosAndDimBoost) {
     auto zero = TextAt(x, 204);
     ASSERT_TRUE(zero) << x;
     EXPECT_EQ(zero->name, "0");
-    EXPECT_EQ(zero->scale, 0);  // sized by the screen, smaller than the counters
+    EXPECT_EQ(zero->scale, 1);  // as the screen-sized text draws them at 640 x 480, smaller than the counters
     EXPECT_FLOAT_EQ(zero->call.Spacing, 0.5f);
   }
   EXPECT_FALSE(TextAt(-290, 204));

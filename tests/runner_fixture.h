@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -107,6 +108,19 @@ class GameDirTest : public TempDirTest {
   }
 
   // A key script file from its lines.
+  // Every frame's overlay texts (a --texts file).
+  static std::vector<std::vector<std::string>> Texts(const std::string& file) {
+    std::vector<std::vector<std::string>> frames;
+    for (const json::Value& line : Trace(file)) {
+      std::vector<std::string> texts;
+      for (const json::Value& t : line["texts"].items) texts.push_back(t.str);
+      frames.push_back(texts);
+    }
+    return frames;
+  }
+  static bool Has(const std::vector<std::string>& texts, const std::string& s) {
+    return std::find(texts.begin(), texts.end(), s) != texts.end();
+  }
   static void Keys(const std::string& file, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\n";

@@ -13,6 +13,8 @@
 #include "battle/unit.h"
 #include "core/registry.h"
 #include "shell/app/flow.h"
+#include "shell/screens/give_up.h"
+#include "shell/settings/options.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/stage.h"
@@ -31,6 +33,8 @@ class ShellTest : public WorldTest {
     std::memset(keys_, 0, sizeof keys_);
     test_::V = {0, 1, 0};
     test_::ClearPause();
+    // A player who has chosen a difficulty before: SINGLE PLAY goes straight on.
+    options::MarkNamed("Difficulty");
     // Long enough to be still sounding when the test looks.
     Put("sound/move.wav", SquareWav(22050 * 20));
     Put("sound/sel.wav", SquareWav(22050 * 20));
@@ -53,6 +57,8 @@ class ShellTest : public WorldTest {
     test_::myStage.reset();
     level_.reset();
     test_::ClearPause();
+    give_up::Clear();
+    options::Reset();
     UnitNums = savedUnitNums_;
     test_::FirstStage = savedFirstStage_;
     vector::Frand_Value = 10;

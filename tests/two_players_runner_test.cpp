@@ -165,14 +165,24 @@ TEST_F(TwoPlayersTest, TogetherTheLastStageWonLeadsToTheEndingOnTheWholeScreen) 
   EXPECT_TRUE(files::IsRegularFile("wr.dat")) << "the ending unlocks as in single play";
 }
 
-TEST_F(TwoPlayersTest, VersusCountsRoundsToThreeWinsThenGoesToTheTitle) {
-  // Player 2 loses rounds one and three, player 1 round two.
-  Run run = Runner(std::string(kTwo) + "--mode versus --vehicle 3 --frames 1800 "
+TEST_F(TwoPlayersTest, VersusCountsRoundsToThreeWinsThenHoldsTheWinnerUntilAKey) {
+  // Player 2 loses rounds one and three, player 1 round two; a key long
+  // after the last round.
+  Keys("k.keys", {"1900 down m", "1901 up m"});
+  Run run = Runner(std::string(kTwo) + "--mode versus --vehicle 3 --frames 1920 --keys k.keys "
                                        "--wreck-at 100:2,600:1,1100:2,1500:2 --trace t.jsonl --texts x.jsonl");
   ASSERT_EQ(run.status, 0) << run.err;
   auto trace = Trace("t.jsonl");
   auto texts = Trace("x.jsonl");
-  ASSERT_EQ(trace.size(), 1800u);
+  ASSERT_EQ(trace.size(), 1920u);
+  // The winner, large in both halves, until the key.
+  for (size_t f : {1800, 1899}) {
+    EXPECT_EQ(trace[f]["mode"].num, 0) << f;
+    const auto& items = texts[f]["texts"].items;
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const json::Value& o) { return o.str == "PLAYER 1 WINS"; }),
+              2)
+        << f;
+  }
   const json::Value& start = trace[50];
   EXPECT_EQ(Drivers(start), 0) << "no computer drivers";
   EXPECT_EQ(Vehicle(start, 1)["team"].num, 0);
@@ -192,7 +202,7 @@ TEST_F(TwoPlayersTest, VersusCountsRoundsToThreeWinsThenGoesToTheTitle) {
   }
   EXPECT_EQ(scores, (std::vector<std::string>{"P1  0 - 0  P2", "P1  1 - 0  P2", "P1  1 - 1  P2", "P1  2 - 1  P2",
                                               "P1  3 - 1  P2"}));
-  // After the third win: the title, the screen whole again (no watch field).
+  // After the key: the title, the screen whole again (no watch field).
   const json::Value& last = trace.back();
   EXPECT_EQ(last["mode"].num, 1);
   EXPECT_FALSE(last.Has("watch"));

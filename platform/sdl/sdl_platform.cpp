@@ -106,7 +106,7 @@ const uint8_t* SdlPlatform::GetKeyState() {
     ReadPad(joystick2_, &second);
     FoldPadFor(second, PadPlayer(1, pads), keys_, keys_);
   }
-  latch_.HoldInto(keys_);  // a tap since the last frame shows as held for this one
+  latch_.HoldInto(keys_);  // a tap since the last read (the last world step) shows as held for this one
   return keys_;
 }
 

@@ -38,7 +38,7 @@ class SdlPlatform : public Platform {
   _SDL_Joystick* joystick_ = nullptr;  // the first joystick, when there was one at Init
   _SDL_Joystick* joystick2_ = nullptr;  // the second, when there were two
   uint8_t keys_[kKeyCount] = {};       // the keyboard with the joystick folded in
-  KeyLatch latch_;                     // keys that went down since the last frame
+  KeyLatch latch_;                     // keys that went down since the last read
 };
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include "shell/netgame/netlink.h"
 #include "shell/screens/select.h"
 #include "shell/twoplayer/split.h"
+#include "shell/screens/give_up.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "arena/map.h"
@@ -31,6 +32,14 @@
 namespace test_ {
 
 namespace {
+
+// What single play's vehicle carried into the stage in hand: a retry of
+// the stage starts it with the same again.
+struct Carried {
+  float Life = 0;
+  int Traps = 0;
+};
+Carried gCarried;
 
 // The player's vehicle: the first one in the list that is not on its way out.
 std::shared_ptr<myunit> Player() { return IterateLive<myunit>(); }
@@ -123,6 +132,29 @@ void GameStart() {
     return;
   }
   if (split::On()) split::StageBuilt(split::Row(1), split::Row(2));
+  gCarried = {};
+  V = {0, 1, 0};
+}
+
+void RetryStage() {
+  Mother* m = Actor::M;
+  ClearFor(Transition::NextStage);
+  Pause(100);
+  std::string name = myStage->LoadedName;
+  // The stage is the same one again, not one more.
+  if (myStage->StageCount > 0) myStage->StageCount--;
+  if (!myStage->LoadStage(name) || !BuildArena(name, &stage::ChangeStage)) {
+    StageMissing(name);
+    return;
+  }
+  if (split::On()) split::StageBuilt(split::Row(1), split::Row(2));
+  m->StepStill();
+  if (split::On()) {
+    split::GiveCarryAgain();
+  } else if (auto me = Player()) {
+    me->Life += gCarried.Life;
+    me->TrapNum = me->TrapNum + gCarried.Traps;
+  }
   V = {0, 1, 0};
 }
 
@@ -163,6 +195,7 @@ void EndStage() {
   }
   if (myStage->StageCount == 3) m->PlayMusic(kLateMusic);
 
+  gCarried = {lifeCarried, trapBonus};
   // A world step of no time now, inside the one that called us: the old
   // vehicles leave the list and the new player's vehicle takes its life
   // before the carry-over is added.
@@ -184,6 +217,7 @@ void Reset() {
   if (m->NetPlay) netlink::Leave();
   netwatch::Clear();
   ClearFor(Transition::ToTitle);
+  give_up::Clear();
   play_pause::Clear();
   split::Stop();
   m->StopMusic();

@@ -14,6 +14,7 @@
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/screens.h"
 #include "shell/screens/pause.h"
+#include "shell/screens/give_up.h"
 #include "shell/test_.h"
 #include "core/world.h"
 
@@ -58,11 +59,13 @@ namespace test_ {
 
 void PostRender(float dt) {
   Mother* m = Actor::M;
-  // Clear of the right edge (the field is ten cells wide), unless hidden.
+  // In the lower right corner, under the radar and right of the hint lines
+  // (no wider than 480 units), unless hidden.
   if (options::Number("ShowFps") != 0)
-    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 216, 196, overlay::White, 0.7f, 0.5f);
+    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 250, 222, overlay::White, 0.55f, 0.5f);
   if (const screens::Screen* screen = screens::Of(m->Mode)) screen->Draw(dt);
   play_pause::Draw();
+  give_up::Draw();
   hints::Draw(dt);
   // A notice (a save that failed, an unlock saved late) over every screen,
   // above the hint line, in up to two lines broken between words.

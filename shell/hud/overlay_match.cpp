@@ -20,6 +20,7 @@
 #include "shell/hud/overlay_draw.h"
 #include "shell/hud/overlay_radar.h"
 #include "shell/twoplayer/split.h"
+#include "shell/screens/match_end.h"
 #include "shell/test_.h"
 #include "shell/twoplayer/versus.h"
 #include "stage/stage.h"
@@ -80,10 +81,8 @@ bool Outcome(float dt) {
     versus::HandOn();
     return true;
   }
-  if (won)
-    test_::EndStage();
-  else
-    test_::Reset();
+  // A lost stage waits for the player's choice (shell/match_end.h).
+  if (won) test_::EndStage();
   return true;
 }
 
@@ -108,11 +107,12 @@ void StageTitle() {
   const auto& s = test_::myStage;
   if (!s) return;
   if (attract::Running()) {
-    Text("DEMO", -256, -232, White, 0.6f, 0.6f);
+    Text("DEMO", -312, -232, White, 0.6f, 0.6f);
     return;
   }
   // The title is written out as it stands, so a "%" in it is just a "%".
-  Text(Field(s->Title.size() + 11, "Stage %d - %s", s->StageCount, s->Title.c_str()), -256, -232,
+  // From the left edge, clear of the drivers' life bars on the right.
+  Text(Field(s->Title.size() + 11, "Stage %d - %s", s->StageCount, s->Title.c_str()), -312, -232,
        White, 0.6f, 0.6f);
 }
 
@@ -124,8 +124,9 @@ void Counters(const std::shared_ptr<myunit>& player) {
   Picture("ammo.bmp", -80, 216, 0.75f, 1, 1);
   Picture("megab.bmp", 16, 216, 0.75f, player && player->BoostTime == 0 ? 1.0f : 0.2f, 1);
   if (!player) {
-    Small("0", -284, 204, 0.5f);
-    Small("0", -188, 204, 0.5f);
+    // As the screen-sized text draws them in a 640 x 480 window, at any size.
+    Text("0", -284, 204, White, 0.5f, 1);
+    Text("0", -188, 204, White, 0.5f, 1);
     return;
   }
   Text(Field(3, "%d", Whole(player->Life)), -290, 204, White, 0.6f, 0.8f);
@@ -148,11 +149,12 @@ void LifeBars() {
     lost = std::isfinite(lost) ? std::clamp(lost, 0.0f, 1.0f) : 1.0f;
     float y = 32.0f * static_cast<float>(k) - 224;
     // A dark backing under the added bar, and whose bar it is.
-    subs::DrawPanel(160, y, 320, 30, {0, 0, 0, 0.6f});
+    subs::DrawPanel(156, y, 328, 30, {0, 0, 0, 0.6f});
     Fill(kLost[k], 192, y, lost * 256, 32);
     Rest(kLeft[k], 192, y, lost * 256);
+    // The name left of the bar, eight characters at most.
     if (enemy->VehicleType >= 0 && static_cast<size_t>(enemy->VehicleType) < unit::UData.size())
-      Text(unit::UData[static_cast<size_t>(enemy->VehicleType)].Name, 4, y - 8, White, 0.55f, 0.5f);
+      Text(unit::UData[static_cast<size_t>(enemy->VehicleType)].Name.substr(0, 8), -4, y - 7, White, 0.55f, 0.45f);
   }
 }
 
@@ -183,6 +185,7 @@ void Match(float dt) {
   // The other side has stopped answering for a while, or went away: drawn
   // last, over the banners and the end-of-match panel.
   if (netwatch::ConnectionFailedShown()) ConnectionFailed();
+  match_end::Draw();
 }
 
 }  // namespace overlay

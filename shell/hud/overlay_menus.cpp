@@ -40,7 +40,7 @@ void Title() {
     if (e.Picture)
       Picture(e.Picture, e.X, e.Y, 1, alpha);
     else
-      Text(e.Words, e.X, e.Y, {1, 0.85f, 0.3f, alpha}, 0.7f, 0.9f);
+      Text(e.Words, e.X, e.Y, {1, 1, 1, alpha}, 0.7f, 0.9f);
   }
 }
 
@@ -96,7 +96,9 @@ void Selection() {
   const UnitData& row = unit::UData[static_cast<size_t>(m->SelectedVehicle)];
   // Dark panels behind the name and the data, off the backdrop's light strips.
   subs::DrawPanel(0, -170, 240, 34, {0, 0, 0, 0.6f});
-  subs::DrawPanel(40, -70, 420, 148, {0, 0, 0, 0.6f});
+  // The panel reaches one row lower in single play, for the difficulty.
+  bool single = !m->NetPlay;
+  subs::DrawPanel(40, single ? -58 : -70, 420, single ? 172 : 148, {0, 0, 0, 0.6f});
   Text(row.Name, -40, -180, {0.55f, 0.7f, 1, 1}, 0.6f, 0.8f);
   Text("Trap Weapon", -128, -22, White, 0.6f, 0.7f);
   Text(row.TrapWeapon, 64, -22, White, 0.6f, 0.7f);
@@ -110,8 +112,15 @@ void Selection() {
     Fill("sel_meterF.bmp", 128, y, shown, 32);
     Rest("sel_meterE.bmp", 128, y, shown);
   }
-  // Single play's computer drivers fight at the chosen difficulty.
-  if (!m->NetPlay) Text(std::string("Difficulty ") + difficulty::Name(difficulty::Current()), -128, 200, White, 0.6f, 0.7f);
+  // Single play's computer drivers fight at the chosen difficulty, under
+  // the vehicle's data and clear of the turntable.
+  if (single) {
+    difficulty::Level level = difficulty::Current();
+    Text("Difficulty", -128, 2, {1, 0.9f, 0.4f, 1}, 0.6f, 0.7f);
+    Text(std::string(level > difficulty::Easy ? "< " : "  ") + difficulty::Name(level) +
+             (level < difficulty::Hard ? " >" : ""),
+         40, 2, {1, 0.9f, 0.4f, 1}, 0.6f, 0.7f);
+  }
 }
 
 // The team behind the game, under "Present by".

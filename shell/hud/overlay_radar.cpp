@@ -11,6 +11,7 @@
 #include "core/registry.h"
 #include "render/subs.h"
 #include "arena/map.h"
+#include "shell/twoplayer/split.h"
 
 namespace overlay::radar {
 
@@ -28,8 +29,12 @@ struct Fit {
   float Y(float z) const { return kTop + kSide / 2 - (z - cz) * scale; }
 };
 
+// A mark, held inside the square (a vehicle against a wall is drawn at
+// the square's edge, not past it).
 void Dot(const Fit& f, const Vector& at, float size, const Color& colour) {
-  subs::DrawRect(f.X(at.X) - size / 2, f.Y(at.Z) - size / 2, size, size, colour, false);
+  float x = std::clamp(f.X(at.X), kLeft + size / 2, kLeft + kSide - size / 2);
+  float y = std::clamp(f.Y(at.Z), kTop + size / 2, kTop + kSide - size / 2);
+  subs::DrawRect(x - size / 2, y - size / 2, size, size, colour, false);
 }
 
 // The rectangle's corners on the radar, as a DrawRect.
@@ -75,12 +80,11 @@ void Draw() {
   for (const Area& a : arena->OutAreas)
     if (Valid(a)) Box(f, a, {0.6f, 0.6f, 0.6f, 0.6f}, false);
   for (const auto& t : IterateAll<trap>()) Dot(f, t->Location, 2, {1, 1, 0.6f, 0.8f});
-  std::shared_ptr<myunit> player;
+  // "You" is the vehicle of the half being drawn (the first player's
+  // vehicle on a whole screen).
+  std::shared_ptr<myunit> player = split::On() ? split::Vehicle(split::DrawingPlayer()) : Iterate<myunit>();
   for (const auto& u : IterateAll<unit>()) {
-    if (IsA<myunit>(u.get()) && !player) {
-      player = std::static_pointer_cast<myunit>(u);
-      continue;
-    }
+    if (u.get() == player.get()) continue;
     Color c = TeamColour(u->Team);
     if (u->Life <= 0) c.A = 0.35f;
     Dot(f, u->Location, 5, c);

@@ -31,6 +31,7 @@ struct State {
   bool onTitle = false;
   float idle = 0;
   bool running = false;
+  float shown = 0;  // seconds the demonstration has run
   int titleCursor = 0;
 };
 
@@ -60,6 +61,7 @@ void Start() {
   test_::V = {0, 1, 0};
   if (auto me = Iterate<myunit>()) me->bComputerDriven = true;
   g.running = true;
+  g.shown = 0;
 }
 
 }  // namespace
@@ -88,7 +90,11 @@ bool Keys(const uint8_t* keys, float dt) {
       g.running = false;
       m->TitleCursor = g.titleCursor;
     } else {
-      if (AnyKey(keys)) Stop();
+      g.shown += dt;
+      // Escape at the very start was meant for the title: it quits.
+      bool quit = keys[key::Escape] && g.shown <= kEscapeQuitsSeconds;
+      if (AnyKey(keys) || g.shown > kLongestSeconds) Stop();
+      if (quit) m->bQuit = true;
       return true;
     }
   }

@@ -10,6 +10,11 @@ namespace attract {
 
 // Seconds on the title menu without a key before a demonstration begins.
 constexpr float kIdleSeconds = 30;
+// A demonstration still undecided after this long ends by itself.
+constexpr float kLongestSeconds = 120;
+// Escape within this long of a demonstration's start was meant for the
+// title: it quits the game.
+constexpr float kEscapeQuitsSeconds = 2;
 
 // Called by the key handler before anything else each frame. On the title
 // menu it counts the time without a key and starts a demonstration when it

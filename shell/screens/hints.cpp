@@ -9,6 +9,8 @@
 #include "shell/netgame/lan.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/pause.h"
+#include "shell/screens/give_up.h"
+#include "shell/screens/match_end.h"
 #include "core/world.h"
 #include "shell/twoplayer/select2.h"
 #include "shell/twoplayer/split.h"
@@ -31,7 +33,7 @@ const char* NetworkLine(const Mother* m) {
   if (m->Cursor == 0) return "Waiting for the other player  X stop";
   if (m->NetMenuLevel == 1)
     return lan::Hosts().empty() ? "Left/Right part  0-9 type  Z call  X back"
-                                : "Up/Down game  Left/Right part  0-9 type  Z call  X back";
+                                : "Up/Down game  Left/Right part  0-9  Z call  X back";
   return "Calling the host  X stop";
 }
 
@@ -54,13 +56,18 @@ const char* Line(float matchSeconds) {
       return NetworkLine(m);
     case world::GAME_SELECT:
       if (m->NetPlay && m->bLocalReady) return "Waiting for the other player  Esc back";
-      return "Left/Right turn  Z start  C flames  Esc back";
+      if (m->NetPlay) return "Left/Right turn  Z start  C flames  Esc back";
+      return "Left/Right turn  Up/Down difficulty  Z go  Esc back";
     case world::GAME_OPTIONS:
       return "Up/Down choose  Left/Right change  Esc back";
+    case world::GAME_CHOOSE:
+      return "Up/Down choose  Z start  Esc back";
     case world::GAME_SELECT2:
       if (select2::ChoosingArena()) return "Left/Right or A/D arena  Z or F start  X or G back";
       return "P1 Left/Right Z  P2 A/D F  Up/Down mode  Esc back";
     case world::GAME_PLAY:
+      // The retry, the Versus winner and the give-up question name their own keys.
+      if (match_end::Choosing() || match_end::VersusOver() || give_up::Asking()) return "";
       if (play_pause::Paused()) return "P resume  Esc give up";
       if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish";
       if (matchSeconds < kMatchHintSeconds && split::On())
@@ -90,13 +97,16 @@ const std::vector<std::string>& PanelLines() {
       "Z / Return  choose; in a match fire",
       "X           back; in a match lay a trap",
       "C           boost",
-      "P           pause single play",
+      "P           pause (not in network play)",
       "O           options (title)",
       "Esc         back, give up, quit",
       "F12         screenshot",
+      "POWER       seconds left of a power-up",
+      "            you drove over",
+      "Cars turn only while moving",
       "GAMEPAD",
-      "D-pad/stick arrows   A  Z   B  X   X  C",
-      "Y  options   Start  Z or pause   Back  Esc",
+      "pad A fire, B trap, X boost, stick drive",
+      "pad Y options, Start choose or pause, Back Esc",
       "any key closes this",
   };
   // Two players on this machine: both players' keys.
@@ -111,7 +121,7 @@ const std::vector<std::string>& PanelLines() {
       "GAMEPAD",
       "two pads: pad 1 plays 1, pad 2 plays 2",
       "one pad: it plays 2",
-      "D-pad/stick drive  A fire  B trap  X boost",
+      "pad A fire, B trap, X boost, stick drive",
       "any key closes this",
   };
   return split::On() ? both : lines;
@@ -124,8 +134,10 @@ void Draw(float dt) {
   const Mother* m = Actor::M;
   gMatchSeconds = m->Mode == world::GAME_PLAY ? gMatchSeconds + dt : 0;
   const char* line = Line(gMatchSeconds);
-  // In a match the counters hold the foot of the screen: the hint sits above them.
-  float y = m->Mode == world::GAME_PLAY ? 160.0f : 218.0f;
+  // In a match the counters, the radar and the player's own vehicle hold
+  // the lower part of the screen: the hint sits under the life bars.
+  // On the title the menu reaches the foot of the screen: the hint goes on top.
+  float y = m->Mode == world::GAME_PLAY ? -136.0f : m->Mode == world::GAME_TITLE ? -236.0f : 218.0f;
   if (*line) Centred(line, y, kDim);
   if (m->Mode == world::GAME_SELECT && m->Cursor == 0) {
     const char* locked = LockedLine();

@@ -3,9 +3,11 @@
 // end-of-match choice, and the ending's skip. Keys act in the frame they go
 // down unless a menu says they act while held. On every screen but a match,
 // Return, keypad Enter and the pad's Start act as Z; F1 shows the keys panel.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "battle/difficulty.h"
 #include "battle/item.h"
 #include "battle/shot.h"
 #include "battle/trap.h"
@@ -26,6 +28,10 @@
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
 #include "shell/screens/select.h"
+#include "shell/twoplayer/select2.h"
+#include "shell/screens/give_up.h"
+#include "shell/screens/match_end.h"
+#include "shell/settings/options.h"
 #include "shell/screens/screen_keys.h"
 #include "shell/screens/screens.h"
 #include "shell/screens/title_menu.h"
@@ -203,6 +209,18 @@ static void Turn(float dt) {
   m->TurnTime = 0;
 }
 
+// Single play's difficulty, one step up or down the list, saved at once.
+void ChangeDifficulty(const uint8_t* keys) {
+  int step = (Pressed(keys, key::Down) ? 1 : 0) - (Pressed(keys, key::Up) ? 1 : 0);
+  int next = static_cast<int>(difficulty::Current()) + step;
+  if (step == 0 || next < difficulty::Easy || next > difficulty::Hard) return;
+  difficulty::Set(static_cast<difficulty::Level>(next));
+  options::Set("Difficulty", difficulty::Name(difficulty::Current()));
+  if (!options::Save(options::FileName()))
+    std::fprintf(stderr, "wobble-racer: cannot save the difficulty in %s\n", options::FileName().c_str());
+  subs::PlaySound(kMove);
+}
+
 void SelectKeys(const uint8_t* keys, float dt) {
   Mother* m = Actor::M;
   if (m->NetPlay == 1 && m->bRemoteReady == 1 && m->bLocalReady == 1) {
@@ -244,6 +262,7 @@ void SelectKeys(const uint8_t* keys, float dt) {
       LeaveSelection();
       return;
     }
+    if (m->NetPlay == 0) ChangeDifficulty(keys);
     if (Pressed(keys, key::Left)) {
       m->Cursor = 1;
       subs::PlaySound(kMove);
@@ -291,8 +310,11 @@ static void EndOfMatchKeys(const uint8_t* keys) {
 
 void PlayKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
-  if (Pressed(keys, key::Escape)) {
-    Reset();
+  if (match_end::Keys(keys)) return;
+  if (give_up::Keys(keys)) {
+    // A network match runs on while it asks: the vehicle holds no keys.
+    static const uint8_t kNone[platform::kKeyCount] = {};
+    if (m->Mode == world::GAME_PLAY && m->NetPlay == 1 && !(m->OutcomeTime > 3.5f)) netlink::Exchange(kNone);
     return;
   }
   if (Pressed(keys, key::P) || Pressed(keys, key::Pause)) play_pause::Toggle();  // single play only

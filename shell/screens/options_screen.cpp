@@ -75,6 +75,7 @@ void Keys(const uint8_t* keys) {
   int next = chosen + step;
   if (next < 0 || next >= static_cast<int>(o.Values.size())) return;
   chosen = next;
+  options::MarkNamed(o.Key);
   subs::PlaySound("move.wav");
   Changed(o.Key);
 }

@@ -8,6 +8,7 @@
 #include "shell/screens/attract.h"
 #include "shell/screens/hints.h"
 #include "shell/hud/overlay_draw.h"
+#include "shell/screens/give_up.h"
 #include "core/world.h"
 
 namespace play_pause {
@@ -35,7 +36,7 @@ void Update() {
   if (!m) return;
   bool single = m->Mode == world::GAME_PLAY && m->NetPlay == 0;
   if (!single) gPaused = false;
-  bool held = single && (gPaused || hints::PanelShown());
+  bool held = single && (gPaused || hints::PanelShown() || give_up::Asking());
   if (held == m->bHeld) return;
   m->bHeld = held;
   sound_volume::Hold(held);
@@ -43,7 +44,7 @@ void Update() {
 
 void Draw() {
   if (!gPaused) return;
-  subs::DrawPanel(0, 0, 640, 480, {0, 0, 0, 0.35f});
+  subs::DrawShade({0, 0, 0, 0.35f});
   overlay::Text("PAUSED", -6 * 32 * 0.6f / 2, -24, overlay::White, 0.6f, 1);  // centred
 }
 

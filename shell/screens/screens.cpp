@@ -3,6 +3,7 @@
 
 #include "core/world.h"
 #include "shell/hud/overlay_draw.h"
+#include "shell/screens/first_choice.h"
 #include "shell/screens/options_screen.h"
 #include "shell/screens/screen_keys.h"
 #include "shell/twoplayer/select2.h"
@@ -19,6 +20,7 @@ const Screen kScreens[] = {
     {world::GAME_PLAY, [](const uint8_t* k, float) { test_::PlayKeys(k); }, overlay::Match},
     {world::GAME_END, [](const uint8_t* k, float) { test_::EndKeys(k); }, [](float) { overlay::Ending(); }},
     {world::GAME_OPTIONS, [](const uint8_t* k, float) { options_screen::Keys(k); }, [](float) { options_screen::Draw(); }},
+    {world::GAME_CHOOSE, [](const uint8_t* k, float) { first_choice::Keys(k); }, [](float) { first_choice::Draw(); }},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/actor.h"
 #include "core/mother.h"
 #include "core/world.h"
+#include "shell/screens/first_choice.h"
 #include "shell/test_.h"
 #include "shell/twoplayer/select2.h"
 
@@ -12,7 +13,12 @@ namespace title_menu {
 
 namespace {
 
+// The first single play asks for a difficulty when WR.ini names none.
 void SinglePlay() {
+  if (first_choice::Needed()) {
+    first_choice::Open();
+    return;
+  }
   test_::SelectStart();
   test_::EnterMode(world::GAME_SELECT);
 }
@@ -21,10 +27,11 @@ void Exit() { Actor::M->bQuit = true; }
 void TwoPlayers() { select2::Start(); }
 
 const Entry kEntries[] = {
-    {"menu_stage.bmp", nullptr, 0, 28, SinglePlay},
-    {"menu_net.bmp", nullptr, 0, 80, Network},
-    {"menu_exit.bmp", nullptr, 0, 132, Exit},
-    {nullptr, "2 PLAYERS", -9 * 32 * 0.7f * 0.9f / 2, 184 - 14, TwoPlayers},
+    {"menu_stage.bmp", nullptr, 0, 48, SinglePlay},
+    {"menu_net.bmp", nullptr, 0, 112, Network},
+    {"menu_exit.bmp", nullptr, 0, 176, Exit},
+    // Below the three pictures, bright or dimmed as they are.
+    {nullptr, "2 PLAYERS", -9 * 32 * 0.7f * 0.9f / 2, 208, TwoPlayers},
 };
 
 }  // namespace

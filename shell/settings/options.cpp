@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "battle/difficulty.h"
 #include "platform/files.h"
@@ -19,6 +20,14 @@ namespace {
 
 const std::vector<std::string> kTenths = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 const std::vector<std::string> kOffOn = {"Off", "On"};
+
+std::set<std::string>& NamedKeys() {
+  static std::set<std::string> named;
+  return named;
+}
+
+// Written out whatever the file held before: all but a difficulty never chosen.
+bool Written(const Option& o) { return std::string(o.Key) != "Difficulty" || Named(o.Key); }
 
 }  // namespace
 
@@ -56,7 +65,11 @@ std::vector<int>& Chosen() {
   return chosen;
 }
 
+bool Named(const std::string& key) { return NamedKeys().count(key) != 0; }
+void MarkNamed(const std::string& key) { NamedKeys().insert(key); }
+
 void Reset() {
+  NamedKeys().clear();
   const auto& table = Table();
   for (size_t i = 0; i < table.size(); i++) Chosen()[i] = table[i].Default;
 }
@@ -84,6 +97,7 @@ bool Set(const std::string& key, const std::string& value) {
   for (size_t i = 0; i < values.size(); i++) {
     if (values[i] != value) continue;
     Chosen()[static_cast<size_t>(row)] = static_cast<int>(i);
+    MarkNamed(key);
     return true;
   }
   return false;
@@ -103,6 +117,7 @@ void Load(const Ini& ini) {
     if (std::string(o.Key) == "FullScreen") continue;
     auto pair = section->find(o.Key);
     if (pair == section->end()) continue;
+    MarkNamed(o.Key);
     if (Set(o.Key, pair->second)) continue;
     int line = ini.Line("Options", o.Key);
     std::fprintf(stderr, "wobble-racer: %s line %d: Options %s=%s is not a value it takes; using %s\n",
@@ -133,7 +148,7 @@ std::string Rewrite(const std::string& text) {
   }
   out += "[Options]" + eol;
   for (const Option& o : Table()) {
-    if (std::string(o.Key) == "FullScreen") continue;
+    if (std::string(o.Key) == "FullScreen" || !Written(o)) continue;
     out += std::string(o.Key) + "=" + Text(o.Key) + eol;
   }
   return out + others;

@@ -36,10 +36,17 @@ std::vector<int>& Chosen();
 const std::string& Text(const std::string& key);
 // The chosen value as a whole number (0 when it is not one).
 int Number(const std::string& key);
-// Sets a key's value by its written form; false when it is not one of the row's.
+// Sets a key's value by its written form (the key is then named); false
+// when it is not one of the row's.
 bool Set(const std::string& key, const std::string& value);
-// Every option back to its default.
+// Every option back to its default (and none named by the file).
 void Reset();
+
+// Whether the file named the key (or the player has chosen its value since).
+// A Difficulty nobody chose is not written, so that the first single play
+// asks for one.
+bool Named(const std::string& key);
+void MarkNamed(const std::string& key);
 
 // Reads the section Options (and FullScreen from Global) of a loaded file.
 // A bad value is reported on standard error and the default kept.

@@ -112,6 +112,11 @@ void FollowSecond() {
   g.from[1] = g.to[1];
   g.to[0] = g.eye;
   g.to[1] = g.look;
+  Vector cut = g.to[0] - g.from[0];
+  if (vector::Dot(cut, cut) > Mother::kJump * Mother::kJump) {
+    g.from[0] = g.to[0];
+    g.from[1] = g.to[1];
+  }
 }
 
 const std::string& Arena() { return g.arena; }
@@ -180,6 +185,14 @@ void GiveCarry() {
       u->TrapNum += g.carried[p - 1].Traps;
     }
   }
+}
+
+void GiveCarryAgain() {
+  for (int p = 1; p <= 2; p++)
+    if (auto u = Vehicle(p)) {
+      u->Life += g.carried[p - 1].Life;
+      u->TrapNum += g.carried[p - 1].Traps;
+    }
 }
 
 float BestCarriedLife() { return std::max(g.next[0].Life, g.next[1].Life); }

@@ -54,6 +54,8 @@ void SetRows(int row1, int row2);
 // stage; a survivor carries its life and its traps plus three.
 void KeepCarry();
 void GiveCarry();
+// A retried stage: each player starts again with what it carried into it.
+void GiveCarryAgain();
 float BestCarriedLife();
 
 }  // namespace split

@@ -33,16 +33,13 @@ void Decide() {
 
 int RoundWinner() { return gWinner; }
 int Wins(int player) { return gWins[player == 2 ? 1 : 0]; }
+bool Over() { return gWins[0] >= kWinsNeeded || gWins[1] >= kWinsNeeded; }
 
 const char* Banner() { return gWinner == split::DrawingPlayer() ? "str_win.bmp" : "str_lose.bmp"; }
 
 void HandOn() {
   Mother* m = Actor::M;
-  if (gWins[0] >= kWinsNeeded || gWins[1] >= kWinsNeeded) {
-    Clear();
-    test_::Reset();
-    return;
-  }
+  if (Over()) return;  // the winner shows until a key
   // The next round on the same arena, from the ready banner.
   m->bStarted = m->StartBanner = m->Outcome = 0;
   m->BannerTime = m->OutcomeTime = 0;
@@ -51,13 +48,9 @@ void HandOn() {
 }
 
 void DrawScore() {
-  bool over = gWins[0] >= kWinsNeeded || gWins[1] >= kWinsNeeded;
   std::string score = "P1  " + std::to_string(gWins[0]) + " - " + std::to_string(gWins[1]) + "  P2";
   subs::DrawPanel(0, -190, 260, 40, {0, 0, 0, 0.6f});
   overlay::Text(score, -static_cast<float>(score.size()) * 32 * 0.6f * 0.8f / 2, -202, overlay::White, 0.6f, 0.8f);
-  if (over && gWinner)
-    overlay::Text(gWinner == 1 ? "PLAYER 1 WINS THE MATCH" : "PLAYER 2 WINS THE MATCH", -23 * 32 * 0.6f * 0.7f / 2,
-                  100, {1, 0.85f, 0.3f, 1}, 0.6f, 0.7f);
 }
 
 }  // namespace versus

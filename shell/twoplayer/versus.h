@@ -15,10 +15,12 @@ void Decide();
 // The player who won the round just decided, 0 for none.
 int RoundWinner();
 int Wins(int player);
+// A player has won the match (three rounds).
+bool Over();
 // The outcome banner of the drawing player's half.
 const char* Banner();
-// Three seconds after the outcome: the next round, or the title after the
-// deciding one.
+// Three seconds after a round's outcome: the next round (the deciding
+// one's winner is held on screen until a key, see shell/match_end.h).
 void HandOn();
 // The score, at the top of each half.
 void DrawScore();
