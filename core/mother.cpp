@@ -19,6 +19,7 @@
 #include "core/registry.h"
 #include "platform/platform.h"
 #include "render/mesh_batch.h"
+#include "render/render_scale.h"
 #include "render/bmp.h"
 #include "core/hud.h"
 #include "render/subs.h"
@@ -85,6 +86,7 @@ Mother::Mother() {
 Mother::~Mother() {
   subs::SetWorldFields({});
   mesh_batch::Drop();
+  render_scale::Drop(true);
   // Actors may still refer to cached resources; they go first.
   LevelActor.reset();
   Actors.clear();
@@ -249,6 +251,7 @@ void Mother::ShowFrame() {
     bTakeShot = false;
   }
   platform::Get().SwapBuffers();
+  render_scale::FrameDone();
 }
 
 float Mother::Along(int64_t worldUs) const {
@@ -272,6 +275,7 @@ void Mother::BeginView(int width, int height, int* viewWidth, int* viewHeight) {
   *viewWidth = width;
   *viewHeight = height;
   if (Views > 1 && OnView) OnView(0, viewWidth, viewHeight);
+  render_scale::Begin3D(width, height, Views > 1 && OnView);
   glMatrixMode(GL_PROJECTION);
   gluPerspective(60.0, static_cast<double>(*viewWidth) / *viewHeight, 1.0, 16384.0);
   glMatrixMode(GL_MODELVIEW);
@@ -397,6 +401,7 @@ void Mother::Draw() {
   int viewWidth = width, viewHeight = height;
   BeginView(width, height, &viewWidth, &viewHeight);
   DrawAgain(stepped_);
+  render_scale::End3D();
   SetUp2D(viewWidth, viewHeight);
   size_t count = std::min(stepped_, Actors.size());
   for (size_t i = 0; i < count; i++)

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "core/sound_volume.h"
+#include "render/render_scale.h"
 #include "shell/settings/config.h"
 #include "shell/settings/ini.h"
 #include "shell/settings/options.h"
@@ -52,14 +53,16 @@ TEST_F(OptionsFile, AnOldFileGetsTheDefaultsAndKeepsItsGlobalValues) {
 TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
   Put("WR.ini", kOldFile);
   for (auto [key, value] : {std::pair{"SoundVolume", "3"}, {"MusicVolume", "10"}, {"FrameCap", "144"},
-                            {"Difficulty", "Hard"}, {"ShowFps", "0"}, {"FullScreen", "1"}})
+                            {"Difficulty", "Hard"}, {"ShowFps", "0"}, {"FullScreen", "1"},
+                            {"RenderScale", "0.75"}})
     ASSERT_TRUE(options::Set(key, value)) << key;
   ASSERT_TRUE(options::Save("WR.ini"));
   ASSERT_TRUE(options::Save("WR.ini")) << "saved twice: still one section";
   std::string text = Read("WR.ini");
   EXPECT_EQ(text,
             "[Global]\r\nWidth=800\r\nHeight=600\r\nFullScreen=1\r\nAntiAlias=1\r\nReceivePort=9000\r\nSendPort=9001\r\n"
-            "[Options]\r\nSoundVolume=3\r\nMusicVolume=10\r\nFrameCap=144\r\nDifficulty=Hard\r\nShowFps=0\r\nRadar=1\r\n");
+            "[Options]\r\nSoundVolume=3\r\nMusicVolume=10\r\nFrameCap=144\r\nDifficulty=Hard\r\nShowFps=0\r\nRadar=1\r\n"
+            "RenderScale=0.75\r\n");
   options::Reset();
   Ini ini("WR.ini");
   config::Settings s = config::Read(ini, "WR.ini");
@@ -73,6 +76,12 @@ TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
   EXPECT_EQ(options::Text("Difficulty"), "Hard");
   EXPECT_EQ(options::Number("ShowFps"), 0);
   EXPECT_EQ(options::Number("FullScreen"), 1);
+  // The fixed scale 0.75 is the third step; Auto is the default.
+  options::Apply();
+  EXPECT_EQ(render_scale::Current(), 0.75f);
+  options::Reset();
+  options::Apply();
+  EXPECT_EQ(render_scale::Choice(), -1);
 }
 
 TEST_F(OptionsFile, SettingsTheScreenDoesNotShowAreKeptWhenItSaves) {

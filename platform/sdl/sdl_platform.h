@@ -24,6 +24,8 @@ class SdlPlatform : public Platform {
   void SetCaption(const char* title) override;
   bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) override;
   void Delay(uint32_t ms) override;
+  double Seconds() override;
+  void SleepUntil(double seconds) override;
   bool ToggleFullScreen() override;
   void Quit() override;
 

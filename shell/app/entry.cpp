@@ -129,7 +129,7 @@ LoopEnd Loop() {
       continue;
     }
     Actor::M->Tick();
-    cap.Wait(os, options::Number("FrameCap"));
+    cap.Wait(os, CapFor(Actor::M->Mode, options::Number("FrameCap")));
   }
 }
 
