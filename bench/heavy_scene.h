@@ -25,17 +25,19 @@
 
 namespace heavy_scene {
 
-// The game's world at 640 x 480 in a baked game directory, with the first
-// stage built as a match builds it and the follow camera behind the player.
+// The game's world at 640 x 480 (or the size given) in a baked game
+// directory, with the first stage built as a match builds it and the follow
+// camera behind the player.
 class Arena {
  public:
-  explicit Arena(const std::filesystem::path& gameDir) {
+  explicit Arena(const std::filesystem::path& gameDir, int width = 640, int height = 480) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(gameDir);
+    platform_.SetSize(width, height);
     platform::Set(&platform_);
     mother::Create();
-    subs::SetGLScreen(640, 480, 16, 0, false, test_::Timer);
+    subs::SetGLScreen(width, height, 16, 0, false, test_::Timer);
     vector::Seed(1);
     unit::BuildTable();
     Mother* m = Actor::M;

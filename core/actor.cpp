@@ -1,5 +1,5 @@
 // The actor's base behaviour: defaults, loading its mesh and animation, the
-// per-frame tick (lifetime, timer, animation, movement, touches, drawing)
+// per-step tick (lifetime, timer, animation, movement, touches), the drawing
 // and positioned sound; and the level actor.
 #include "core/actor.h"
 
@@ -153,8 +153,6 @@ void Actor::Tick(float dt) {
       if (CollisionRadius + other->CollisionRadius > (Location - other->Location).vsize()) Touch(other);
     }
   }
-
-  DrawStep();
 }
 
 void Actor::DepthAndBlend(bool depthTest, unsigned source, unsigned destination) {
@@ -181,10 +179,11 @@ float TurnBetween(float from, float to, float along) {
 
 Actor::Pose Actor::DrawnPose(float along) const {
   Pose now{Location, Rotation, DrawScale, Alpha};
-  if (!bStepPose || along >= 1) return now;
   const Pose& was = StepPose;
+  Vector moved = now.Location - was.Location;
+  if (!bStepPose || along >= 1 || vector::Dot(moved, moved) > Mother::kJump * Mother::kJump) return now;
   Pose p;
-  p.Location = was.Location + (now.Location - was.Location) * along;
+  p.Location = was.Location + moved * along;
   p.Rotation = {TurnBetween(was.Rotation.Pitch, now.Rotation.Pitch, along),
                 TurnBetween(was.Rotation.Yaw, now.Rotation.Yaw, along),
                 TurnBetween(was.Rotation.Roll, now.Rotation.Roll, along)};
@@ -192,6 +191,8 @@ Actor::Pose Actor::DrawnPose(float along) const {
   p.Alpha = was.Alpha + (now.Alpha - was.Alpha) * along;
   return p;
 }
+
+std::vector<Actor::Drawn>* Actor::DrawLog = nullptr;
 
 void Actor::Draw() {
   if (bNoMesh || bHidden || !LoadedMesh || !M->bDrawWorld) return;
@@ -206,6 +207,7 @@ void Actor::Draw() {
     level.Y = mother::CamPos.Y;
     pose.Rotation = (mother::CamPos - level).toRot();
   }
+  if (DrawLog) DrawLog->push_back({weak_from_this(), pose.Location, pose.Rotation});
   // An animated mesh is posed for each actor, so it is drawn alone.
   if (bBatchDraw && !bHasAnim && mesh_batch::Takes(LoadedMesh, RenderStyle)) {
     mesh_batch::Add(LoadedMesh, RenderStyle, pose.Location, pose.Rotation, pose.DrawScale, pose.Alpha);
@@ -222,7 +224,7 @@ void Level::DP() {
   DrawScale *= Vector{1, 1, 1};
 }
 
-void Level::Tick(float) { DrawStep(); }
+void Level::Tick(float) {}
 
 void Level::DrawStep() {
   if (!M->bDrawWorld) return;

@@ -1,16 +1,17 @@
 // Actor: the base class of every object in the world (vehicles, shots,
 // effects, lights, the stage...), with its position, motion, timer, lifetime,
 // mesh and animation state. Once a world step the world manager calls Tick,
-// which moves the actor, runs its timer and animation, tells it what it
-// touches and draws it (in the step a frame shows). Between steps the actor is
-// drawn at its pose interpolated from the step before. Level is the small
-// actor that draws the level mesh.
+// which moves the actor, runs its timer and animation and tells it what it
+// touches; once a displayed frame it calls DrawStep, which draws the actor at
+// its pose between the last two steps. Level is the small actor that draws
+// the level mesh.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "math/vector.h"
 #include "render/Animation.h"
@@ -22,6 +23,16 @@ class Actor : public std::enable_shared_from_this<Actor> {
  public:
   // The one world manager, reachable from everywhere.
   static Mother* M;
+
+  // One mesh drawn: whose and where. While DrawLog points at a list (the
+  // runner's draw log sets it; the game leaves it null) every actor's mesh
+  // drawn appends one.
+  struct Drawn {
+    std::weak_ptr<const Actor> Who;
+    Vector Location;
+    Rotator Rotation;
+  };
+  static std::vector<Drawn>* DrawLog;
 
   virtual ~Actor() = default;
 
@@ -121,8 +132,8 @@ class Actor : public std::enable_shared_from_this<Actor> {
   virtual void AnimEnd();
   virtual void Destroyed() {}
   virtual void Tick(float dt);
-  // The drawing at the end of the tick, as the tick left the actor; the
-  // world manager runs it again, with nothing updated, for another view.
+  // The drawing, once a frame and view, with nothing updated: the pose the
+  // last step left, or part of the way there from the step before.
   virtual void DrawStep() { Draw(); }
 
  protected:

@@ -19,6 +19,7 @@
 #include "core/registry.h"
 #include "platform/platform.h"
 #include "render/mesh_batch.h"
+#include "render/render_scale.h"
 #include "render/bmp.h"
 #include "core/hud.h"
 #include "render/subs.h"
@@ -85,6 +86,7 @@ Mother::Mother() {
 Mother::~Mother() {
   subs::SetWorldFields({});
   mesh_batch::Drop();
+  render_scale::Drop(true);
   // Actors may still refer to cached resources; they go first.
   LevelActor.reset();
   Actors.clear();
@@ -168,11 +170,12 @@ void Mother::ScreenSize(int* width, int* height) const {
   *height = ScreenSurface ? ScreenSurface->h : static_cast<int>(world::BaseY);
 }
 
-void Mother::StepStill() { Step(0, false); }
+void Mother::StepStill() { Step(0); }
 
 // A frame: the clock decides how many fixed steps the world takes, the
-// music keeps to its loop, the world steps (the last step drawn), a held
-// world still hears the keys, and the frame is shown.
+// music keeps to its loop, the world steps, a held world still hears the
+// keys, the world is drawn where the clock stands between its last two
+// steps, and the frame is shown.
 void Mother::Tick() {
   ++Frames;
   FrameCount.fetch_add(1);
@@ -180,9 +183,10 @@ void Mother::Tick() {
   double elapsedMs = 0;
   int planned = PlanSteps(&still, &elapsedMs);
   KeepMusicLooping(elapsedMs);
-  bool drawn = RunSteps(planned, still);
+  RunSteps(planned, still);
   if (planned == 0 && bHeld) HeldFrameKeys();
-  if (!drawn) DrawStill();
+  DrawAlong = Along(WorldUs);
+  Draw();
   ShowFrame();
 }
 
@@ -218,26 +222,18 @@ void Mother::KeepMusicLooping(double elapsedMs) {
   }
 }
 
-// The planned steps; the last one is drawn as it goes. True when a step
-// drew the world.
-bool Mother::RunSteps(int planned, bool still) {
-  bool drawn = false;
+// The planned steps, none of them drawn.
+void Mother::RunSteps(int planned, bool still) {
   float dt = still ? 0 : TimeScale * static_cast<float>(kStepUs) / 1e6f;
   int taken = 0;
-  for (int i = 0; i < planned; i++) {
-    bool last = i == planned - 1;
-    DrawAlong = last ? Along(WorldUs + (still ? 0 : kStepUs)) : 1;
-    if (!Step(dt, last && bDrawWorld)) {
+  for (; taken < planned; taken++) {
+    if (!Step(dt)) {
       ShownUs = WorldUs;  // the held world resumes from its last step
       break;
     }
-    taken++;
     if (!still) WorldUs += kStepUs;
-    drawn = last && bDrawWorld;
   }
   FrameSteps = taken;
-  DrawAlong = Along(WorldUs);
-  return drawn;
 }
 
 // A held world's frame reads the keys for the shell alone.
@@ -255,6 +251,7 @@ void Mother::ShowFrame() {
     bTakeShot = false;
   }
   platform::Get().SwapBuffers();
+  render_scale::FrameDone();
 }
 
 float Mother::Along(int64_t worldUs) const {
@@ -278,6 +275,7 @@ void Mother::BeginView(int width, int height, int* viewWidth, int* viewHeight) {
   *viewWidth = width;
   *viewHeight = height;
   if (Views > 1 && OnView) OnView(0, viewWidth, viewHeight);
+  render_scale::Begin3D(width, height, Views > 1 && OnView);
   glMatrixMode(GL_PROJECTION);
   gluPerspective(60.0, static_cast<double>(*viewWidth) / *viewHeight, 1.0, 16384.0);
   glMatrixMode(GL_MODELVIEW);
@@ -289,7 +287,7 @@ void Mother::BeginView(int width, int height, int* viewWidth, int* viewHeight) {
   glEnable(GL_LIGHTING);
 }
 
-bool Mother::Step(float dt, bool draw) {
+bool Mother::Step(float dt) {
   platform::Platform& os = platform::Get();
 
   // Removal of the actors destroyed since the last step.
@@ -334,6 +332,11 @@ bool Mother::Step(float dt, bool draw) {
   CamFrom[1] = CamTo[1];
   CamTo[0] = mother::CamPos;
   CamTo[1] = mother::CamLook;
+  Vector cut = CamTo[0] - CamFrom[0];
+  if (vector::Dot(cut, cut) > kJump * kJump) {
+    CamFrom[0] = CamTo[0];
+    CamFrom[1] = CamTo[1];
+  }
   for (auto& a : Actors)
     if (a) a->KeepStepPose();
   Steps++;
@@ -350,15 +353,12 @@ bool Mother::Step(float dt, bool draw) {
     if (CamShakeAmount < 0) CamShakeAmount = 0;
   }
 
-  // A step that is not drawn draws nothing, not even to the overlay's log.
+  // A step draws nothing, not even to the overlay's log (what its 2D pass
+  // puts on the screen, the frame's drawing clears).
   bool drawWorld = bDrawWorld;
   std::vector<subs::DrawCall>* drawLog = subs::DrawLog;
-  if (!draw) {
-    bDrawWorld = false;
-    subs::DrawLog = nullptr;
-  }
-  int viewWidth = width, viewHeight = height;
-  if (draw) BeginView(width, height, &viewWidth, &viewHeight);
+  bDrawWorld = false;
+  subs::DrawLog = nullptr;
 
   // The level, then the 3D pass over the actors listed when it begins.
   if (LevelActor) LevelActor->Tick(dt);
@@ -370,19 +370,18 @@ bool Mother::Step(float dt, bool draw) {
     a->Tick(dt);
   };
   size_t count = Actors.size();
+  // What the pass ticks is what the frame draws: the actors it spawns wait
+  // for their first tick.
+  stepped_ = count;
   for (size_t i = 0; i < count; i++) {
     Actor* a = Actors[i].get();
     if (!a || a == LevelActor.get() || InHudPass(a)) continue;
-    // A batch is drawn before an actor that may draw on its own.
-    if (!a->bBatchDraw) mesh_batch::Flush();
     runActor(a);
   }
-  mesh_batch::Flush();
-  size_t shown = count;
 
   // The 2D pass and the post-render (the overlay, which also times the
   // match's banners and decides it).
-  SetUp2D(viewWidth, viewHeight);
+  SetUp2D(width, height);
   count = Actors.size();
   for (size_t i = 0; i < count; i++) {
     Actor* a = Actors[i].get();
@@ -392,25 +391,24 @@ bool Mother::Step(float dt, bool draw) {
   glLoadIdentity();
   bDrawWorld = drawWorld;
   subs::DrawLog = drawLog;
-
-  // The further views draw the actors this step's pass drew.
-  if (draw) DrawFurtherViews(width, height, shown);
   return true;
 }
 
-void Mother::DrawStill() {
+void Mother::Draw() {
   if (!bDrawWorld) return;
   int width = 0, height = 0;
   ScreenSize(&width, &height);
   int viewWidth = width, viewHeight = height;
   BeginView(width, height, &viewWidth, &viewHeight);
-  DrawAgain(Actors.size());
+  DrawAgain(stepped_);
+  render_scale::End3D();
   SetUp2D(viewWidth, viewHeight);
-  for (auto& a : Actors)
-    if (a && InHudPass(a.get())) a->DrawStep();
+  size_t count = std::min(stepped_, Actors.size());
+  for (size_t i = 0; i < count; i++)
+    if (Actor* a = Actors[i].get(); a && InHudPass(a)) a->DrawStep();
   if (OnPostRender) OnPostRender(0);
   glLoadIdentity();
-  DrawFurtherViews(width, height, Actors.size());
+  DrawFurtherViews(width, height, stepped_);
 }
 
 void Mother::DrawFurtherViews(int width, int height, size_t count) {

@@ -109,6 +109,9 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   float DrawAlong = 1;
   // Steps the last frame ran.
   int FrameSteps = 0;
+  // A move longer than this in one step is a jump (a vehicle put on its
+  // start, a camera cut): it is drawn at once, not swept across.
+  static constexpr float kJump = 400;
   // The camera update, run at the start of each world step but the first
   // (so each step draws the camera the step before it left).
   CameraHandler OnCamera = nullptr;
@@ -131,19 +134,21 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   // The steps of a frame, in Tick's order.
   int PlanSteps(bool* still, double* elapsedMs);
   void KeepMusicLooping(double elapsedMs);
-  bool RunSteps(int planned, bool still);
+  void RunSteps(int planned, bool still);
   void HeldFrameKeys();
   void ShowFrame();
   static bool InHudPass(Actor* a);
   // The 3D pass's drawing again for the first `count` actors of the list.
   void DrawAgain(size_t count);
-  // One world step of dt seconds; `draw` draws the world as it steps (the
-  // frame's last step). False when the key handler held the world before
-  // anything moved.
-  bool Step(float dt, bool draw);
-  // A frame drawn with no step: the world as it stands, between its last
-  // two steps.
-  void DrawStill();
+  // One world step of dt seconds, drawing nothing. False when the key
+  // handler held the world before anything moved.
+  bool Step(float dt);
+  // The frame's drawing: every view of the world between its last two
+  // steps, the 2D pass and the post-render with no time passing.
+  void Draw();
+  // The actors the last step's pass ticked (those after them wait for
+  // their first tick to be drawn).
+  size_t stepped_ = 0;
   // The clear, fog, projection and camera of view 0.
   void BeginView(int width, int height, int* viewWidth, int* viewHeight);
   // Where between its last two steps the world stands when it has stepped

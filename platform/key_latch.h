@@ -1,8 +1,8 @@
-// Taps between two frames: the game reads the whole keyboard state once a
-// frame, so a key pressed and released between two reads would never be
-// seen. The latch remembers every key that went down since the last frame
-// and the next frame's state shows it held; a key held longer reads as it
-// always did.
+// Taps between two reads: the game reads the whole keyboard state once a
+// world step, so a key pressed and released between two reads (or during a
+// frame that takes no step) would never be seen. The latch remembers every
+// key that went down since the last read and the next read shows it held; a
+// key held longer reads as it always did.
 #pragma once
 
 #include <cstdint>

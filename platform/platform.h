@@ -77,9 +77,14 @@ class Platform {
   }
   // True once a frame budget (headless runs) is used up.
   virtual bool FramesExhausted() const { return false; }
-  // Waits this long on the wall clock (the frame cap). A scripted clock
-  // does not wait.
+  // Waits this long on the wall clock. A scripted clock does not wait.
   virtual void Delay(uint32_t ms) { (void)ms; }
+  // Seconds on a steady clock in steps far finer than a millisecond (the
+  // frame cap's); on a scripted clock, its own time.
+  virtual double Seconds() { return GetTicks() / 1000.0; }
+  // Sleeps until Seconds() reaches the time given (the frame cap). A
+  // scripted clock does not wait.
+  virtual void SleepUntil(double seconds) { (void)seconds; }
   // Switches the open window between full screen and a window; false when
   // that cannot be done while it is open.
   virtual bool ToggleFullScreen() { return false; }

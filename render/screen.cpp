@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "render/render_scale.h"
 #include "render/subs.h"
 #include "render/world_fields.h"
 
@@ -23,6 +24,7 @@ platform::Screen* SetGLScreen(int width, int height, int bitsPerPixel, uint32_t 
   os.SetGLAttributes(attributes);
   platform::Screen* screen = os.SetVideoMode(width, height, bitsPerPixel, videoFlags | platform::kOpenGL);
   if (!screen) throw std::runtime_error("Couldn't set GL mode");
+  render_scale::Drop(false);  // a new context has none of the old one's textures
   // The screen may differ from the size asked (the off-screen runner's --size).
   width = screen->w;
   height = screen->h;

@@ -43,7 +43,7 @@ float AngleToTarget(const Seen& seen);
 class Pilot {
  public:
   Pilot(Strategy strategy, uint32_t randomSeed);
-  // The keys for a frame `matchSeconds` after the match started (still-fire
+  // The keys for a world step `matchSeconds` after the match started (still-fire
   // and newcomer; none for the others).
   Held Keys(float matchSeconds);
   // The sensible player's keys for a frame at `matchSeconds`.

@@ -66,6 +66,8 @@ struct Options {
   bool traceSteps = false;
   // Each frame's overlay texts, one JSON line per frame.
   std::string textsFile;
+  // Where each frame drew the vehicles, one JSON line per frame.
+  std::string drawsFile;
   // Each frame waits for its slot of wall-clock time (frame f starts no
   // sooner than f steps after the first), so runners advance side by side.
   bool pace = false;
@@ -87,7 +89,7 @@ struct Options {
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--trace-steps]\n"
-               "                             [--texts FILE]\n"
+               "                             [--texts FILE] [--draws FILE]\n"
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
                "                             [--wreck-at F:1|F:2|F:drivers[,...]] [--remove-at F:FILE]\n"
                "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
@@ -197,6 +199,8 @@ Options Parse(int argc, char** argv) {
       o.traceFile = value();
     } else if (arg == "--trace-steps") {
       o.traceSteps = true;
+    } else if (arg == "--draws") {
+      o.drawsFile = value();
     } else if (arg == "--texts") {
       o.textsFile = value();
     } else if (arg == "--pace") {
@@ -362,6 +366,20 @@ int main(int argc, char** argv) {
     std::fprintf(texts, "%s\n", trace::TextsLine(frame, lines, boxes).c_str());
     std::fflush(texts);
   };
+  // Where the frames drew the vehicles, written out the same way.
+  std::vector<Actor::Drawn> meshLog;
+  std::FILE* draws = nullptr;
+  if (!options.drawsFile.empty()) {
+    draws = std::fopen(options.drawsFile.c_str(), "w");
+    if (!draws) Usage("cannot write " + options.drawsFile);
+    Actor::DrawLog = &meshLog;
+  }
+  auto writeDraws = [&](int64_t frame) {
+    if (!draws) return;
+    std::fprintf(draws, "%s\n", trace::DrawsLine(frame, meshLog).c_str());
+    std::fflush(draws);
+    meshLog.clear();
+  };
   std::chrono::steady_clock::time_point paceStart;
   autopilot::Pilot pilot(options.autopilot, options.seed);
   // World time when the first match started and when it was decided (negative: not yet).
@@ -372,7 +390,9 @@ int main(int argc, char** argv) {
   headless.SetFrameHook([&](int64_t frame) {
     if (!options.traceSteps) traceUpTo(frame);
     if (frame > 0) writeTexts(frame - 1);
+    if (frame > 0) writeDraws(frame - 1);
     drawLog.clear();
+    meshLog.clear();
     if (options.pace) Pace(frame, options.stepMs, &paceStart);
     if (options.shotAt.count(frame)) Actor::M->SShot();
     if (!afterOutcome.empty() && Actor::M->Outcome != 0) {
@@ -448,6 +468,9 @@ int main(int argc, char** argv) {
   traceUpTo(options.traceSteps ? headless.StepsStarted() : headless.FramesStarted());
   if (headless.FramesStarted() > 0) writeTexts(headless.FramesStarted() - 1);
   if (texts) std::fclose(texts);
+  if (headless.FramesStarted() > 0) writeDraws(headless.FramesStarted() - 1);
+  if (draws) std::fclose(draws);
+  Actor::DrawLog = nullptr;
   subs::DrawLog = nullptr;
   std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu,\"outcome\":%d,\"match_time\":%.3f,"
               "\"life_start\":%.1f,\"life_end\":%.1f}\n",

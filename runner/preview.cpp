@@ -36,7 +36,9 @@ class Turntable : public Actor {
 class AreaOutline : public Actor {
  public:
   StageFile Stage;
-  void Tick(float) override {
+  void Tick(float) override {}
+  void DrawStep() override {
+    if (!M->bDrawWorld) return;
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);

@@ -76,6 +76,25 @@ std::string TextsLine(int64_t frame, const std::vector<std::string>& texts) {
   return out + "]}";
 }
 
+std::string DrawsLine(int64_t frame, const std::vector<Actor::Drawn>& drawn) {
+  std::string out = "{\"frame\":" + std::to_string(frame) + ",\"drawn\":[";
+  bool first = true;
+  for (const Actor::Drawn& d : drawn) {
+    auto who = d.Who.lock();
+    if (!who || !IsA<unit>(who.get())) continue;
+    if (!first) out += ',';
+    first = false;
+    out += "{\"class\":";
+    Text(out, ClassOf(static_cast<const unit*>(who.get())));
+    Field(out, "x", d.Location.X);
+    Field(out, "y", d.Location.Y);
+    Field(out, "z", d.Location.Z);
+    Field(out, "yaw", d.Rotation.Yaw);
+    out += '}';
+  }
+  return out + "]}";
+}
+
 std::string TextsLine(int64_t frame, const std::vector<std::string>& texts, const std::vector<Box>& boxes) {
   std::string out = TextsLine(frame, texts);
   out.pop_back();

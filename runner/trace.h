@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/actor.h"
+
 namespace trace {
 
 // The line of the world as it stands after frame `frame` (or world step:
@@ -22,6 +24,11 @@ struct Box {
 };
 // The same with each text's box: ..."boxes":[[x,y,w,h],...]}.
 std::string TextsLine(int64_t frame, const std::vector<std::string>& texts, const std::vector<Box>& boxes);
+
+// The runner's draw log: where a frame drew each vehicle, in drawing order
+// (a shared screen draws each one once a view):
+// {"frame":F,"drawn":[{"class":"myunit","x":X,"y":Y,"z":Z,"yaw":YAW},...]}.
+std::string DrawsLine(int64_t frame, const std::vector<Actor::Drawn>& drawn);
 
 // Writes one line per frame (or per world step) to a file; each line is
 // flushed at once, so a run that is killed keeps every frame it traced.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the game costs idling on its title: starts the real game in a window
-# on a private Xvfb server (640 x 480, a scratch copy of build/game), lets it
-# settle, and prints the CPU time it used over SECONDS (from /proc, every
-# thread included) as cores busy. Usage: scripts/idle_cpu.sh [GAME [SECONDS]]
+# on a private Xvfb server (640 x 480 unless SIZE says otherwise, a scratch
+# copy of build/game), lets it settle, and prints the CPU time it used over
+# SECONDS (from /proc, every thread included) as cores busy.
+# Usage: scripts/idle_cpu.sh [GAME [SECONDS [WIDTHxHEIGHT]]]
 # GAME defaults to build/wobble-racer, SECONDS to 20.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -10,10 +11,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/lib/stop.sh"
 game="$(realpath "${1:-$root/build/wobble-racer}")"
 seconds="${2:-20}"
+size="${3:-640x480}"
 work="$(mktemp -d)"
 xlog="$work/xvfb.log"
 exec 9>"$work/display"
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp >"$xlog" 2>&1 &
+Xvfb -displayfd 9 -screen 0 1920x1200x24 -nolisten tcp >"$xlog" 2>&1 &
 xvfb=$!
 pid=""
 # The game (under its timeout) and the X server end on every path: a normal
@@ -33,6 +35,7 @@ done
 export DISPLAY=":$(head -n 1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 scratch_game_dir "$root/build" "$work/run"
+sed -e "s/^Width=.*/Width=${size%x*}/" -e "s/^Height=.*/Height=${size#*x}/" "$root/build/game/default.ini" >"$work/run/WR.ini"
 # A server that has only just opened can refuse the first client: a few tries.
 for attempt in 1 2 3; do
   (cd "$work/run" && exec timeout -s KILL $((seconds + 30)) "$game" >"$work/out" 2>&1) &

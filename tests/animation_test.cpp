@@ -403,6 +403,11 @@ class AnimationActorTest : public WorldTest {
     Body().Location = Body().BaseLocation = {0, 0, 0};
   }
   rMeshObj& Arm() { return puppet_->LoadedMesh->Objects["arm"]; }
+  // One world step of the actor and its drawing, which poses the mesh.
+  static void Step(Actor& a, float dt) {
+    a.Tick(dt);
+    a.DrawStep();
+  }
   rMeshObj& Body() { return puppet_->LoadedMesh->Objects["body"]; }
   std::shared_ptr<Puppet> puppet_;
 };
@@ -413,18 +418,18 @@ TEST_F(AnimationActorTest, PlayOnceShowsTheLastPoseThenEnds) {
   EXPECT_EQ(puppet_->AnimLength, 1.0f);
   const float expected[] = {0.3f, 0.6f, 0.9f, 1.0f};
   for (float want : expected) {
-    puppet_->Tick(0.3f);
+    Step(*puppet_, 0.3f);
     EXPECT_NEAR(puppet_->AnimTime, want, 1e-5);
     EXPECT_EQ(puppet_->Ends, 0);
   }
   EXPECT_EQ(puppet_->AnimTime, 1.0f) << "clamped to the length exactly";
   EXPECT_FLOAT_EQ(Arm().Location.X, 1 + 10) << "the last key's pose is shown";
-  puppet_->Tick(0.3f);
+  Step(*puppet_, 0.3f);
   EXPECT_EQ(puppet_->Ends, 1);
   EXPECT_EQ(puppet_->AnimMode, 0);
   EXPECT_EQ(puppet_->CurrentAnim, "");
   EXPECT_EQ(puppet_->AnimTime, 1.0f);
-  puppet_->Tick(0.3f);
+  Step(*puppet_, 0.3f);
   EXPECT_EQ(puppet_->Ends, 1);
   EXPECT_FLOAT_EQ(Arm().Location.X, 11) << "with no sequence the mesh keeps its last pose";
 }
@@ -432,13 +437,13 @@ TEST_F(AnimationActorTest, PlayOnceShowsTheLastPoseThenEnds) {
 TEST_F(AnimationActorTest, LoopShowsTheLastPoseOnceThenRestartsAtZero) {
   puppet_->LoopAnim("Wave");
   EXPECT_EQ(puppet_->AnimMode, 2);
-  for (int i = 0; i < 4; i++) puppet_->Tick(0.3f);
+  for (int i = 0; i < 4; i++) Step(*puppet_, 0.3f);
   EXPECT_EQ(puppet_->AnimTime, 1.0f);
   EXPECT_FLOAT_EQ(Arm().Location.X, 11);
-  puppet_->Tick(0.3f);
+  Step(*puppet_, 0.3f);
   EXPECT_EQ(puppet_->AnimTime, 0.0f) << "the restart does not add the tick's time";
   EXPECT_FLOAT_EQ(Arm().Location.X, 1);
-  puppet_->Tick(0.3f);
+  Step(*puppet_, 0.3f);
   EXPECT_NEAR(puppet_->AnimTime, 0.3f, 1e-6);
   EXPECT_NEAR(Arm().Location.X, 1 + 3, 1e-4);
   EXPECT_EQ(puppet_->Ends, 0);
@@ -447,7 +452,7 @@ TEST_F(AnimationActorTest, LoopShowsTheLastPoseOnceThenRestartsAtZero) {
 
 TEST_F(AnimationActorTest, UnknownOrKeylessSequenceChangesNothing) {
   puppet_->LoopAnim("Wave");
-  puppet_->Tick(0.3f);
+  Step(*puppet_, 0.3f);
   for (const char* name : {"Nope", "Empty", ""}) {
     puppet_->PlayAnim(name);
     puppet_->LoopAnim(name);
@@ -462,7 +467,7 @@ TEST_F(AnimationActorTest, PoseIsAddedToTheBaseOfEachAnimatedPart) {
   Body().Location = {9, 9, 9};
   puppet_->CurrentAnim = "Wave";
   puppet_->AnimTime = 0.5f;
-  puppet_->Tick(0);
+  Step(*puppet_, 0);
   EXPECT_EQ(Arm().Location, (Vector{1 + 5, 2, 3}));
   // 65000 + 600 goes round the turn: rotator addition wraps.
   EXPECT_NEAR(Arm().Rotation.Yaw, 65600 - 65536, 1e-2);
@@ -473,9 +478,9 @@ TEST_F(AnimationActorTest, PoseIsAddedToTheBaseOfEachAnimatedPart) {
   ASSERT_EQ(other->LoadedMesh, puppet_->LoadedMesh);
   other->CurrentAnim = "Wave";
   other->AnimTime = 1.0f;
-  other->Tick(0);
+  Step(*other, 0);
   EXPECT_EQ(Arm().Location, (Vector{11, 2, 3}));
-  puppet_->Tick(0);
+  Step(*puppet_, 0);
   EXPECT_EQ(Arm().Location, (Vector{6, 2, 3}));
 }
 

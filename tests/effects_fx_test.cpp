@@ -121,6 +121,16 @@ class EffectsOnScreenTest : public EffectsFxTest {
     mother::CamPos = {0, 150, -300};
     mother::CamLook = {0, 0, 0};
   }
+  // Pixels with a colour channel above 20.
+  int Lit() const {
+    int n = 0;
+    for (int y = 0; y < 48; y++)
+      for (int x = 0; x < 64; x++) {
+        auto p = Pixel(x, y);
+        n += std::max({p[0], p[1], p[2]}) > 20;
+      }
+    return n;
+  }
   // The brightest colour channel anywhere on screen.
   int Brightest() const {
     int most = 0;
@@ -138,7 +148,7 @@ struct GlowCase {
   std::shared_ptr<effects> (*spawn)(Actor* owner);
 };
 
-TEST_F(EffectsOnScreenTest, GrowingEffectsStartInvisibleAndThenGlow) {
+TEST_F(EffectsOnScreenTest, GrowingEffectsStartSmallAndThenGlow) {
   const std::vector<GlowCase> cases = {
       {"explosion", SpawnAs<class expl>},   {"trap wave", SpawnAs<wave>},
       {"light column", SpawnAs<LightTower>}, {"wall flash", SpawnAs<lighteffect>},
@@ -151,10 +161,11 @@ TEST_F(EffectsOnScreenTest, GrowingEffectsStartInvisibleAndThenGlow) {
     auto fx = c.spawn(holder.get());
     ASSERT_TRUE(fx->bHasMesh);
     Frame();
-    EXPECT_EQ(Brightest(), 0) << "drawn at scale 0 first";
+    int first = Lit();  // after its first step's growth from scale 0
     // A third of the way through its life.
     while (fx->Age < fx->LifeSpan / 3) Frame();
     EXPECT_GT(Brightest(), 40);
+    EXPECT_LT(first, Lit()) << "it grows";
     KillAll<effects>();
     Frame();
   }

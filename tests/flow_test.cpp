@@ -360,7 +360,7 @@ class Ticker : public Actor {
   }
 };
 
-TEST_F(FlowTest, EndStageRunsAWholeFrameInsideTheFrameThatCalledIt) {
+TEST_F(FlowTest, EndStageRunsAWorldStepInsideTheStepThatCalledIt) {
   Mother* m = Actor::M;
   g_postRenders = 0;
   m->OnPostRender = PostRenderThatEndsTheStage;
@@ -376,13 +376,13 @@ TEST_F(FlowTest, EndStageRunsAWholeFrameInsideTheFrameThatCalledIt) {
 
   Frame();
 
-  EXPECT_EQ(g_postRenders, 3) << "the outer frame, the nested one inside it";
-  EXPECT_EQ(ticker->Ticks, 3) << "ticked by the outer frame and the nested one";
+  EXPECT_EQ(g_postRenders, 5) << "two frames' steps and drawing, and the nested step inside the second";
+  EXPECT_EQ(ticker->Ticks, 3) << "ticked by the outer step and the nested one";
   EXPECT_EQ(after->Ticks, 3);
-  EXPECT_EQ(doomed->Ticks, 2) << "removed by the nested frame";
+  EXPECT_EQ(doomed->Ticks, 2) << "removed by the nested step";
   EXPECT_TRUE(m->DeadIndices.empty());
   for (const auto& a : m->Actors) EXPECT_NE(a, nullptr);
-  EXPECT_EQ(Iterate<Ender>()->bFirstTickDone, true) << "the ending started in the nested frame";
+  EXPECT_EQ(Iterate<Ender>()->bFirstTickDone, true) << "the ending started in the nested step";
   Frame();
   EXPECT_EQ(ticker->Ticks, 4);
   m->OnPostRender = nullptr;

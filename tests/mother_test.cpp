@@ -33,9 +33,12 @@ class Recorder : public Actor {
   void Tick(float dt) override {
     Actor::Tick(dt);
     LastDt = dt;
+    Log(Name + ".tick");
+  }
+  void DrawStep() override {
     DepthTestOn = glIsEnabled(GL_DEPTH_TEST);
     glGetFloatv(GL_PROJECTION_MATRIX, Projection);
-    Log(Name + ".tick");
+    Log(Name + ".draw");
   }
   float MouseX = 0, MouseY = 0;
 };
@@ -55,14 +58,17 @@ class RecordingHud : public hud {
   void Begin() override { DP(); }  // no picture needed to be ticked
   void Tick(float dt) override {
     Actor::Tick(dt);
+    Log("hud.tick");
+  }
+  void DrawStep() override {
     DepthTestOn = glIsEnabled(GL_DEPTH_TEST);
     glGetFloatv(GL_MODELVIEW_MATRIX, ModelView);
-    Log("hud.tick");
+    Log("hud.draw");
   }
 };
 
 void KeyHandler(const uint8_t*, float) { Log("keys"); }
-void PostRender(float) { Log("post"); }
+void PostRender(float dt) { Log(dt > 0 ? "post" : "post.draw"); }
 
 class MotherTest : public WorldTest {
  protected:
@@ -77,7 +83,7 @@ class MotherTest : public WorldTest {
   std::vector<std::string> log;
 };
 
-TEST_F(MotherTest, StepRunsKeysLevelActorsHudThenOverlayInOrder) {
+TEST_F(MotherTest, StepRunsKeysLevelActorsHudOverlayThenTheFrameDraws) {
   Mother* m = Actor::M;
   auto h = Spawn<RecordingHud>(nullptr);  // listed first, still ticked after every 3D actor
   auto a = Spawn<Recorder>(nullptr);
@@ -90,9 +96,13 @@ TEST_F(MotherTest, StepRunsKeysLevelActorsHudThenOverlayInOrder) {
   m->OnKeyControl = KeyHandler;
   m->OnPostRender = PostRender;
   Frame();
-  // The shell's keys first: a key that holds the world holds the whole step.
-  EXPECT_EQ(log, (std::vector<std::string>{"keys", "level", "a.keys", "a.mouse", "a.tick", "b.tick",
-                                            "hud.tick", "post"}));
+  log.clear();
+  platform_->AdvanceClock(16);
+  m->Tick();
+  // The step, the shell's keys first (a key that holds the world holds the
+  // whole step); then the frame's drawing with no time passing.
+  EXPECT_EQ(log, (std::vector<std::string>{"keys", "level", "a.keys", "a.mouse", "a.tick", "b.tick", "hud.tick",
+                                            "post", "a.draw", "b.draw", "hud.draw", "post.draw"}));
   EXPECT_NE(a->Projection[0], 1.0f) << "3D actors draw under the perspective";
   EXPECT_FALSE(h->DepthTestOn) << "the 2D pass runs without depth test";
   for (int i = 0; i < 16; i++) EXPECT_EQ(h->ModelView[i], (i % 5 == 0) ? 1.0f : 0.0f) << i;
@@ -112,9 +122,9 @@ TEST_F(MotherTest, ActorSpawnedDuringThePassWaitsForTheNextFrame) {
   };
   auto s = Spawn<Spawner>(nullptr);
   Frame();
-  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(log.empty()) << "neither ticked nor drawn by the frame that spawned it";
   Frame();
-  EXPECT_EQ(log, std::vector<std::string>{"child.tick"});
+  EXPECT_EQ(log, (std::vector<std::string>{"child.tick", "child.draw"}));
 }
 
 // The world steps a fixed 16 ms: a frame runs as many steps as the clock
@@ -158,6 +168,32 @@ TEST_F(MotherTest, FramesRunWholeFixedStepsUpToSix) {
   EXPECT_FLOAT_EQ(a->LastDt, 0.008f) << "the time scale shortens the step";
 }
 
+// Keys are read once a step: a key pressed and let go during a frame that
+// takes no step is seen by the next step, and by that step alone.
+TEST_F(MotherTest, ATapBetweenStepsActsInTheNextStepOnly) {
+  class KeyWatcher : public Actor {
+   public:
+    std::vector<int> Seen;
+    void Key_Control(const uint8_t* keys, float) override { Seen.push_back(keys['z']); }
+  };
+  Mother* m = Actor::M;
+  auto w = Spawn<KeyWatcher>(nullptr);
+  w->bAcceptInput = true;
+  Frame();
+  platform_->AdvanceClock(8);
+  m->Tick();  // a step, drawn halfway
+  platform_->SetKey('z', true);
+  platform_->SetKey('z', false);
+  platform_->AdvanceClock(8);
+  m->Tick();  // no step
+  EXPECT_EQ(m->FrameSteps, 0);
+  platform_->AdvanceClock(8);
+  m->Tick();
+  platform_->AdvanceClock(16);
+  m->Tick();
+  EXPECT_EQ(w->Seen, (std::vector<int>{0, 0, 1, 0}));
+}
+
 TEST_F(MotherTest, CameraShakeDecaysByStepAndIsClamped) {
   Mother* m = Actor::M;
   Frame();
@@ -186,10 +222,7 @@ TEST_F(MotherTest, ShakeMovesTheViewOnlyWhileItLasts) {
     class Probe : public Actor {
      public:
       std::vector<float>* Out = nullptr;
-      void Tick(float dt) override {
-        Actor::Tick(dt);
-        glGetFloatv(GL_MODELVIEW_MATRIX, Out->data());
-      }
+      void DrawStep() override { glGetFloatv(GL_MODELVIEW_MATRIX, Out->data()); }
     };
     auto p = Spawn<Probe>(nullptr);
     p->Out = &mv;

@@ -12,6 +12,7 @@
 
 #include "platform/files.h"
 #include "core/sound_volume.h"
+#include "render/render_scale.h"
 #include "shell/settings/config.h"
 #include "shell/settings/ini.h"
 #include "shell/settings/options.h"
@@ -52,7 +53,8 @@ TEST_F(OptionsFile, AnOldFileGetsTheDefaultsAndKeepsItsGlobalValues) {
 TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
   Put("WR.ini", kOldFile);
   for (auto [key, value] : {std::pair{"SoundVolume", "3"}, {"MusicVolume", "10"}, {"FrameCap", "144"},
-                            {"Difficulty", "Hard"}, {"ShowFps", "0"}, {"FullScreen", "1"}})
+                            {"Difficulty", "Hard"}, {"ShowFps", "0"}, {"FullScreen", "1"},
+                            {"RenderScale", "0.75"}})
     ASSERT_TRUE(options::Set(key, value)) << key;
   ASSERT_TRUE(options::Save("WR.ini"));
   ASSERT_TRUE(options::Save("WR.ini")) << "saved twice: still one section";
@@ -60,6 +62,7 @@ TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
   EXPECT_EQ(text,
             "[Global]\r\nWidth=800\r\nHeight=600\r\nFullScreen=1\r\nAntiAlias=1\r\nReceivePort=9000\r\nSendPort=9001\r\n"
             "[Options]\r\nSoundVolume=3\r\nMusicVolume=10\r\nFrameCap=144\r\nDifficulty=Hard\r\nShowFps=0\r\nRadar=1\r\n"
+            "RenderScale=0.75\r\n"
             "[Controls]\r\nP1Up=Up\r\nP1Down=Down\r\nP1Left=Left\r\nP1Right=Right\r\nP1Fire=Z\r\nP1Trap=X\r\n"
             "P1Boost=C\r\nP2Up=W\r\nP2Down=S\r\nP2Left=A\r\nP2Right=D\r\nP2Fire=F\r\nP2Trap=G\r\nP2Boost=H\r\n");
   options::Reset();
@@ -75,6 +78,12 @@ TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
   EXPECT_EQ(options::Text("Difficulty"), "Hard");
   EXPECT_EQ(options::Number("ShowFps"), 0);
   EXPECT_EQ(options::Number("FullScreen"), 1);
+  // The fixed scale 0.75 is the third step; Auto is the default.
+  options::Apply();
+  EXPECT_EQ(render_scale::Current(), 0.75f);
+  options::Reset();
+  options::Apply();
+  EXPECT_EQ(render_scale::Choice(), -1);
 }
 
 TEST_F(OptionsFile, SettingsTheScreenDoesNotShowAreKeptWhenItSaves) {

@@ -19,9 +19,10 @@ using platform::KeyEvent;
 
 struct GoodLine {
   const char* text;
-  int64_t frame;
+  int64_t frame;  // or world milliseconds
   KeyEvent::Kind kind;
   int key;
+  bool atWorldTime = false;
 };
 
 TEST(KeyScript, ParsesEachFormOfLine) {
@@ -49,6 +50,8 @@ TEST(KeyScript, ParsesEachFormOfLine) {
       {"8 up space # let go", 8, KeyEvent::Up, 32},
       {"8 up space#let go", 8, KeyEvent::Up, 32},
       {"8 quit\r", 8, KeyEvent::Quit, 0},
+      {"@1200 down z", 1200, KeyEvent::Down, 122, true},
+      {"@0 up left", 0, KeyEvent::Up, 276, true},
   };
   for (const GoodLine& c : cases) {
     SCOPED_TRACE(c.text);
@@ -58,6 +61,7 @@ TEST(KeyScript, ParsesEachFormOfLine) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].frame, c.frame);
     EXPECT_EQ(events[0].kind, c.kind);
+    EXPECT_EQ(events[0].atWorldTime, c.atWorldTime);
     if (c.kind != KeyEvent::Quit) {
       EXPECT_EQ(events[0].key, c.key);
     }
@@ -84,6 +88,9 @@ TEST(KeyScript, RejectsMalformedLinesNamingTheLine) {
       "5 down a b",       // extra word
       "5 quit now",       // extra word
       "5 up space 1",     // extra word
+      "@ down a",         // no time
+      "@-5 down a",       // negative time
+      "@5 quit",          // the window closes by frame
   };
   for (const char* bad : cases) {
     SCOPED_TRACE(bad);

@@ -1,7 +1,7 @@
 // A frame of several views: the world steps once (each actor ticks once,
-// the post-render's clock advances once) and each further view runs the
-// actors' draw steps again in its own viewport under its own camera; with
-// one view the frame is as it always was. Read back from the off-screen GL.
+// the post-render's clock advances once) and then each view runs the actors'
+// draw steps in its own viewport under its own camera, the post-render with
+// no time passing. Read back from the off-screen GL.
 #include <GL/gl.h>
 
 #include <array>
@@ -88,11 +88,9 @@ TEST_F(ViewsTest, EachViewDrawsTheWorldOnceSteppedOnce) {
     Frame();
     EXPECT_EQ(painter->Ticks, 1) << "the world steps once a frame";
     EXPECT_EQ(painter->Viewports, c.viewports);
-    ASSERT_EQ(g_postDts.size(), static_cast<size_t>(c.views));
-    EXPECT_GT(g_postDts[0], 0) << "the first view's overlay has the frame's time";
-    if (c.views == 2) {
-      EXPECT_EQ(g_postDts[1], 0) << "a further view's overlay takes none";
-    }
+    ASSERT_EQ(g_postDts.size(), static_cast<size_t>(c.views) + 1);
+    EXPECT_GT(g_postDts[0], 0) << "the step's overlay has the step's time";
+    for (int v = 1; v <= c.views; v++) EXPECT_EQ(g_postDts[v], 0) << "a view's overlay takes none";
     EXPECT_EQ(mother::CamPos.X, -100) << "the world's camera as it was";
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);

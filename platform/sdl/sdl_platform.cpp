@@ -5,6 +5,10 @@
 // pressed since the last frame.
 #include "platform/sdl/sdl_platform.h"
 
+#include <time.h>
+
+#include <cerrno>
+
 #include <SDL/SDL.h>
 
 #include <cstdlib>
@@ -102,7 +106,7 @@ const uint8_t* SdlPlatform::GetKeyState() {
     ReadPad(joystick2_, &second);
     FoldPadFor(second, PadPlayer(1, pads), keys_, keys_);
   }
-  latch_.HoldInto(keys_);  // a tap since the last frame shows as held for this one
+  latch_.HoldInto(keys_);  // a tap since the last read (the last world step) shows as held for this one
   return keys_;
 }
 
@@ -117,6 +121,26 @@ bool SdlPlatform::AddTimer(uint32_t intervalMs, TimerCallback callback, void* pa
 }
 
 void SdlPlatform::Delay(uint32_t ms) { SDL_Delay(ms); }
+
+double SdlPlatform::Seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void SdlPlatform::SleepUntil(double seconds) {
+  // An absolute deadline: a wake-up that comes early (a signal) sleeps on
+  // to the same moment, and the time spent getting here is not slept again.
+  timespec t{};
+  t.tv_sec = static_cast<time_t>(seconds);
+  t.tv_nsec = static_cast<long>((seconds - static_cast<double>(t.tv_sec)) * 1e9);
+  if (t.tv_nsec >= 1000000000L) {
+    t.tv_sec++;
+    t.tv_nsec -= 1000000000L;
+  }
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+  }
+}
 
 bool SdlPlatform::ToggleFullScreen() {
   SDL_Surface* surface = SDL_GetVideoSurface();

@@ -24,6 +24,8 @@ class SdlPlatform : public Platform {
   void SetCaption(const char* title) override;
   bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) override;
   void Delay(uint32_t ms) override;
+  double Seconds() override;
+  void SleepUntil(double seconds) override;
   bool ToggleFullScreen() override;
   void Quit() override;
 
@@ -36,7 +38,7 @@ class SdlPlatform : public Platform {
   _SDL_Joystick* joystick_ = nullptr;  // the first joystick, when there was one at Init
   _SDL_Joystick* joystick2_ = nullptr;  // the second, when there were two
   uint8_t keys_[kKeyCount] = {};       // the keyboard with the joystick folded in
-  KeyLatch latch_;                     // keys that went down since the last frame
+  KeyLatch latch_;                     // keys that went down since the last read
 };
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// The entry: start-up in its fixed order, the event loop that runs one world
-// frame whenever the event queue is empty (no faster than the frame cap),
-// and the error report.
+// The entry: start-up in its fixed order, the event loop that runs one
+// frame of the world manager whenever the event queue is empty (no faster
+// than the frame cap), and the error report.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -122,14 +122,14 @@ LoopEnd Loop() {
     if (os.FramesExhausted()) return LoopEnd::Frames;
     os.BeginFrame();
     // While the world is paused the loop only drains events, so the window
-    // keeps answering; the first frame after the pause gets the paused time
-    // as its (capped) frame time, as after any stall.
+    // keeps answering; the first frame after the pause steps the world
+    // through the paused time, at most six steps, as after any stall.
     if (Paused()) {
       os.Delay(1);  // nothing to draw: do not spin
       continue;
     }
     Actor::M->Tick();
-    cap.Wait(os, options::Number("FrameCap"));
+    cap.Wait(os, CapFor(Actor::M->Mode, options::Number("FrameCap")));
   }
 }
 

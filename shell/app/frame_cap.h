@@ -1,6 +1,9 @@
 // The frame cap: when frames come faster than the cap the loop sleeps for
 // the rest of each frame's slot, so an idle screen does not keep a core
-// busy. A scripted clock (the headless runner) never waits.
+// busy. The slots are kept on the platform's fine clock and the sleep ends
+// at the slot's end, so the frames come evenly, not in whole milliseconds.
+// Menus and the title are drawn at most 60 times a second whatever the
+// cap. A scripted clock (the headless runner) never waits.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +12,24 @@ namespace platform { class Platform; }
 
 namespace test_ {
 
+// The menus' own cap: a title or a menu gains nothing from more.
+inline constexpr int kMenuCap = 60;
+
+// The cap a frame of the mode keeps, with the player's cap (0: none).
+int CapFor(int mode, int chosen);
+
 class FrameCap {
  public:
+  static constexpr double kLateSeconds = 0.002;
+
   // After a frame: waits until the frame's slot at fps frames a second has
-  // passed; 0 means no cap. A frame that ran late starts the count afresh,
-  // so slow frames are not followed by a burst of fast ones.
+  // passed; 0 means no cap. A frame that ran late (or a sleep that woke
+  // late) by more than kLateSeconds or a quarter slot starts the count
+  // afresh, so slow frames are not followed by a burst of fast ones.
   void Wait(platform::Platform& os, int fps);
 
  private:
-  double next_ = -1;  // the end of the current slot, in platform milliseconds
+  double next_ = -1;  // the end of the current slot, in platform seconds
 };
 
 }  // namespace test_

@@ -7,6 +7,7 @@
 #include "math/vector.h"
 #include "net/discovery.h"
 #include "platform/sdl/sdl_platform.h"
+#include "render/render_scale.h"
 #include "shell/app/command_line.h"
 #include "shell/netgame/lan.h"
 #include "shell/test_.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   // A player's game looks for hosts on the LAN (tests and the headless
   // runner keep to loopback).
   lan::SetDefaults(net::kBroadcast, false);
+  // In a window Auto's scale follows the wall clock.
+  render_scale::SetAdaptive(true);
   int status = test_::Main(command.gameArgs);
   mother::Release();
   return status;

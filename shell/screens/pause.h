@@ -14,7 +14,8 @@ bool Paused();
 // Ends the pause (giving up, a new run, tests).
 void Clear();
 // Holds or lets go the world for this frame's state: paused, or the keys
-// panel over a single-play match. Called once a frame by the key handler.
+// panel over a single-play match. Called by the key handler each time it
+// runs (once a world step, or once a frame while the world is held).
 void Update();
 // "PAUSED" over the match while paused.
 void Draw();

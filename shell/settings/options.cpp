@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/lines.h"
 #include "core/sound_volume.h"
+#include "render/render_scale.h"
 #include "shell/settings/controls_file.h"
 #include "shell/settings/ini.h"
 #include "shell/hud/overlay_radar.h"
@@ -42,6 +43,9 @@ const std::vector<Option>& Table() {
       {"Difficulty", "Difficulty", {"Easy", "Normal", "Hard"}, {}, 1},
       {"ShowFps", "Show FPS", {"0", "1"}, kOffOn, 1},
       {"Radar", "Radar", {"0", "1"}, kOffOn, 1},
+      // The 3D view's share of the window's size; Auto follows the frame time.
+      {"RenderScale", "3D scale", {"Auto", "1", "0.85", "0.75", "0.6", "0.5"},
+       {"Auto", "100%", "85%", "75%", "60%", "50%"}, 0},
   };
   return table;
 }
@@ -179,6 +183,9 @@ void Apply() {
   difficulty::Parse(Text("Difficulty"), &level);
   difficulty::Set(level);
   overlay::radar::Show(Number("Radar") != 0);
+  // Auto, or the fixed scale's place among the steps (the rows follow them).
+  int row = Find("RenderScale");
+  render_scale::Choose(Chosen()[static_cast<size_t>(row)] - 1);
 }
 
 }  // namespace options

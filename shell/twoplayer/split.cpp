@@ -112,6 +112,11 @@ void FollowSecond() {
   g.from[1] = g.to[1];
   g.to[0] = g.eye;
   g.to[1] = g.look;
+  Vector cut = g.to[0] - g.from[0];
+  if (vector::Dot(cut, cut) > Mother::kJump * Mother::kJump) {
+    g.from[0] = g.to[0];
+    g.from[1] = g.to[1];
+  }
 }
 
 const std::string& Arena() { return g.arena; }

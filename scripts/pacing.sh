@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Frame pacing in a real window: starts the game on a private Xvfb server in
+# a scratch copy of build/game with the frame cap CAP (WR.ini [Options]
+# FrameCap), waits for the title's demonstration match to start (half a
+# minute without a key), then logs the time of every buffer swap for
+# SECONDS (a preloaded shim around SDL_GL_SwapBuffers) and prints the
+# intervals' median, 99th percentile and maximum in milliseconds.
+# Usage: scripts/pacing.sh [CAP [SECONDS [GAME [WIDTHxHEIGHT]]]]
+# CAP defaults to 60, SECONDS to 20, GAME to build/wobble-racer, the
+# window to 640x480.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/lib/scratch.sh"
+cap="${1:-60}"
+seconds="${2:-20}"
+game="$(realpath "${3:-$root/build/wobble-racer}")"
+size="${4:-640x480}"
+work="$(mktemp -d)"
+exec 9>"$work/display"
+Xvfb -displayfd 9 -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+pid=""
+trap '[ -n "$pid" ] && { kill -9 $pid; wait $pid; } 2>/dev/null; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+cc -O2 -shared -fPIC -o "$work/swap_clock.so" "$root/scripts/lib/swap_clock.c" -ldl
+scratch_game_dir "$root/build" "$work/run"
+{
+  sed -e "s/^Width=.*/Width=${size%x*}/" -e "s/^Height=.*/Height=${size#*x}/" "$root/build/game/default.ini"
+  printf '[Options]\nFrameCap=%s\n' "$cap"
+} >"$work/run/WR.ini"
+# A server that has only just opened can refuse the first client: a few tries.
+for attempt in 1 2 3; do
+  (cd "$work/run" && WR_SWAP_LOG="$work/swaps" LD_PRELOAD="$work/swap_clock.so" \
+    exec timeout -s KILL $((seconds + 60)) "$game" >"$work/out" 2>&1) &
+  pid=$!
+  sleep 3
+  [ -s "$work/swaps" ] && break
+  wait "$pid" 2>/dev/null || true
+  pid=""
+done
+[ -n "$pid" ] || { echo "the game is not drawing:"; cat "$work/out"; exit 1; }
+sleep 33  # the title until its demonstration match begins
+start="$(wc -l <"$work/swaps")"
+sleep "$seconds"
+tail -n +"$((start + 1))" "$work/swaps" | head -n -1 | awk 'NR > 1 { printf "%.3f\n", ($1 - last) / 1000 } { last = $1 }' |
+  sort -n | awk -v cap="$cap" '
+  { d[++n] = $1; sum += $1 }
+  END {
+    if (n == 0) { print "no frames"; exit 1 }
+    printf "cap %s: %d intervals, mean %.2f ms, p50 %.2f ms, p99 %.2f ms, max %.2f ms\n", cap, n, sum / n, d[int(n * 0.50) + 1], d[int(n * 0.99) + 1], d[n]
+  }'
