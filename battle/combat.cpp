@@ -23,4 +23,17 @@ void ShakeIfLocal(const Actor* hit, float amount) {
   if (ShakesLocalScreen(hit)) mother::CamShake(amount);
 }
 
+namespace {
+ShotHits gShotHits;
+}  // namespace
+
+void CountShotHit(const unit& victim) {
+  if (IsA<myunit>(&victim))
+    gShotHits.OnMine++;
+  else
+    gShotHits.OnOthers++;
+}
+
+const ShotHits& ShotHitsSoFar() { return gShotHits; }
+
 }  // namespace combat

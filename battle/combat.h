@@ -19,4 +19,12 @@ bool ShakesLocalScreen(const Actor* a);
 // Shakes the camera by `amount` when the vehicle hit is the local player's.
 void ShakeIfLocal(const Actor* hit, float amount);
 
+// Shots that struck a vehicle since the game started, counted apart for the
+// local players' vehicles and the others (the headless runner's network log).
+void CountShotHit(const unit& victim);
+struct ShotHits {
+  unsigned OnMine = 0, OnOthers = 0;
+};
+const ShotHits& ShotHitsSoFar();
+
 }  // namespace combat

@@ -43,4 +43,6 @@ class netunit : public enemyunit {
  public:
   void EnemyProc() override;
   void Tick(float dt) override;
+  // Where the vehicle is drawn (the simulated place until smoothing says otherwise).
+  Vector DrawnLocation() const { return Location; }
 };

@@ -10,6 +10,7 @@ bool Parse(const std::string& name, Strategy* out) {
   if (name == "still-fire") *out = StillFire;
   else if (name == "newcomer") *out = Newcomer;
   else if (name == "rules") *out = Rules;
+  else if (name == "duel") *out = Duel;
   else return false;
   return true;
 }
@@ -31,6 +32,23 @@ Held Pilot::Keys(float matchSeconds) {
     // The second half of each period turns.
     if (matchSeconds - static_cast<float>(period) * 2 >= 1) (turnLeft_ ? h.Left : h.Right) = true;
   }
+  return h;
+}
+
+Held Pilot::DuelKeys(float matchSeconds, float meX, float meZ, float yaw, float targetX, float targetZ) const {
+  constexpr float kPi = 3.14159265f;
+  auto wrap = [&](float a) { return std::remainder(a, 2 * kPi); };
+  float dx = targetX - meX, dz = targetZ - meZ, distance = std::hypot(dx, dz);
+  float heading = yaw * 2 * kPi / 65536, bearing = std::atan2(dx, dz);
+  // Weave while far away, each run its own way.
+  float phase = static_cast<float>(state_ % 628) / 100;
+  float weave = distance > 900 ? 0.6f * std::sin(matchSeconds * 1.3f + phase) : 0;
+  float steer = wrap(bearing + weave - heading), aim = wrap(bearing - heading);
+  Held h;
+  h.Left = steer > 0.08f;
+  h.Right = steer < -0.08f;
+  h.Up = distance > 600 || std::fabs(aim) > 1.2f;
+  h.Fire = std::fabs(aim) < 0.35f && distance < 3000;
   return h;
 }
 

@@ -10,9 +10,9 @@
 
 namespace autopilot {
 
-enum Strategy { None, StillFire, Newcomer, Rules };
+enum Strategy { None, StillFire, Newcomer, Rules, Duel };
 
-// "still-fire", "newcomer", "rules"; false for anything else.
+// "still-fire", "newcomer", "rules", "duel"; false for anything else.
 bool Parse(const std::string& name, Strategy* out);
 
 // The keys a scripted player holds.
@@ -26,6 +26,9 @@ class Pilot {
   // The keys for a frame `matchSeconds` after the match started (still-fire
   // and newcomer; none for the others).
   Held Keys(float matchSeconds);
+  // The duel's keys: this vehicle at `me` heading `yaw` (65536 a turn), the
+  // other vehicle at `target` (X and Z count).
+  Held DuelKeys(float matchSeconds, float meX, float meZ, float yaw, float targetX, float targetZ) const;
   Strategy Kind() const { return strategy_; }
 
  private:

@@ -27,6 +27,7 @@
 #include "shell/split.h"
 #include "shell/test_.h"
 #include "shell/lan.h"
+#include "shell/net_log.h"
 #include "shell/trace.h"
 #include "core/world.h"
 #include "shell/versus.h"
@@ -55,6 +56,8 @@ struct Options {
   // computer driver, loses all its life.
   std::vector<std::pair<int64_t, std::string>> wrecks;
   std::string traceFile;
+  // One line a frame for laying two network runners side by side.
+  std::string netLogFile;
   // Each frame's overlay texts, one JSON line per frame.
   std::string textsFile;
   // Each frame waits for its slot of wall-clock time (frame f starts no
@@ -74,11 +77,11 @@ struct Options {
                "                             [--shot-at F[,F...]] [--size WxH]\n"
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
-               "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--texts FILE]\n"
+               "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--texts FILE] [--net-log FILE]\n"
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
                "                             [--wreck-at F:1|F:2|F:drivers[,...]]\n"
                "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
-               "                             [--autopilot still-fire|newcomer|rules] [--until-decided]\n"
+               "                             [--autopilot still-fire|newcomer|rules|duel] [--until-decided]\n"
                "                             [CONFIG.ini]\n",
                why.c_str());
   std::exit(2);
@@ -181,6 +184,8 @@ Options Parse(int argc, char** argv) {
       }
     } else if (arg == "--trace") {
       o.traceFile = value();
+    } else if (arg == "--net-log") {
+      o.netLogFile = value();
     } else if (arg == "--texts") {
       o.textsFile = value();
     } else if (arg == "--pace") {
@@ -193,7 +198,7 @@ Options Parse(int argc, char** argv) {
     } else if (arg == "--autopilot") {
       std::string name = value();
       if (!autopilot::Parse(name, &o.autopilot))
-        Usage("--autopilot takes still-fire, newcomer or rules, not \"" + name + "\"");
+        Usage("--autopilot takes still-fire, newcomer, rules or duel, not \"" + name + "\"");
     } else if (arg == "--until-decided") {
       o.untilDecided = true;
     } else if (arg.rfind("--", 0) == 0) {
@@ -294,8 +299,11 @@ int main(int argc, char** argv) {
   // Game time when the first match started and when it was decided (negative: not yet).
   float startedAt = -1, decidedAt = -1;
   int decided = 0;  // the first outcome: 1 won, 2 lost
+  net_log::Writer netLog;
+  if (!options.netLogFile.empty() && !netLog.Open(options.netLogFile)) Usage("cannot write " + options.netLogFile);
   headless.SetFrameHook([&](int64_t frame) {
     traceUpTo(frame);
+    if (frame > 0) netLog.Write(frame - 1);
     if (frame > 0) writeTexts(frame - 1);
     drawLog.clear();
     if (options.pace) Pace(frame, options.stepMs, &paceStart);
@@ -321,7 +329,14 @@ int main(int argc, char** argv) {
       if (player) player->bComputerDriven = true;
       return;
     }
-    autopilot::Held keys = pilot.Keys(startedAt < 0 ? 0 : m->GameTime - startedAt);
+    float since = startedAt < 0 ? 0 : m->GameTime - startedAt;
+    autopilot::Held keys = pilot.Keys(since);
+    if (options.autopilot == autopilot::Duel) {
+      auto other = Iterate<netunit>();
+      if (!player || !other) return;
+      Vector at = other->DrawnLocation();
+      keys = pilot.DuelKeys(since, player->Location.X, player->Location.Z, player->Rotation.Yaw, at.X, at.Z);
+    }
     headless.SetKey(platform::key::Up, keys.Up);
     headless.SetKey(platform::key::Left, keys.Left);
     headless.SetKey(platform::key::Right, keys.Right);

@@ -33,6 +33,7 @@ size_t TakeRecords(const net::StreamBuffer& in, size_t end, MatchInput* out) {
   while (end - at >= SendInfo::Size) {
     if (Plausible(bytes.data() + at)) {
       newest = at;
+      out->Records++;
       at += SendInfo::Size;
     } else {
       at = in.NextReadStart(at + 1);

@@ -25,6 +25,7 @@ bool TakeChoice(net::StreamBuffer& in, bool all, uint32_t* row);
 struct MatchInput {
   bool bRecord = false;
   SendInfo Newest;
+  unsigned Records = 0;  // whole records taken, the newest among them
   int Answer = 0;
 };
 MatchInput TakeMatch(net::StreamBuffer& in);

@@ -41,6 +41,10 @@ unsigned SendFailures();
 bool PeerLost();
 // Bytes ever received over the connection.
 uint64_t BytesIn();
+// The other side's whole records ever taken in a match.
+uint64_t RecordsIn();
+// The measured round trip in milliseconds, or -1 while none is known.
+int RoundTripMs();
 // Why the last call failed, for the network menu ("No answer from ..."),
 // or empty.
 std::string CallFailure();

@@ -181,6 +181,7 @@ namespace netlink {
 namespace {
 
 Tcp* Channel() { return test_::udp.get(); }
+uint64_t gRecordsIn = 0;
 
 }  // namespace
 
@@ -267,6 +268,7 @@ void Exchange(const uint8_t* keys) {
   // The newest whole record of the frame moves the other vehicle; an
   // answer that came early is kept, so neither side waits for it forever.
   netplay::MatchInput in = netplay::TakeMatch(c->Stream);
+  gRecordsIn += in.Records;
   if (in.bRecord) {
     if (auto remote = Iterate<netunit>()) netplay::Apply(in.Newest, *remote);
   }
@@ -287,6 +289,10 @@ uint64_t BytesIn() {
   Tcp* c = Channel();
   return c ? c->BytesIn : 0;
 }
+
+uint64_t RecordsIn() { return gRecordsIn; }
+
+int RoundTripMs() { return -1; }
 
 std::string CallFailure() {
   Tcp* c = Channel();
