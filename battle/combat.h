@@ -11,7 +11,8 @@ namespace combat {
 // True when both are vehicles of one team. A weapon whose owner is not a
 // vehicle belongs to no team.
 bool SameTeam(const Actor* a, const Actor* b);
-// The hit takes `amount` of the victim's life.
+// The hit takes `amount` of the victim's life (in network play never the
+// other player's vehicle's: its owner decides that).
 void Damage(unit& victim, float amount);
 // Whether a shake meant for this vehicle reaches the local screen: the
 // player's own vehicle, in network play only our own side's.

@@ -62,7 +62,7 @@ const char* Line(float matchSeconds) {
       return "P1 Left/Right Z  P2 A/D F  Up/Down mode  Esc back";
     case world::GAME_PLAY:
       if (play_pause::Paused()) return "P resume  Esc give up";
-      if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish";
+      if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish  Esc leave";
       if (matchSeconds < kMatchHintSeconds && split::On())
         return "P1 Arrows Z X C  P2 WASD F G H  P pause";
       if (matchSeconds < kMatchHintSeconds)

@@ -291,34 +291,38 @@ void EndOfMatchKeys(const uint8_t* keys) {
       m->LocalAnswer = 1;
       subs::PlaySound(kSelect);
     } else if (Pressed(keys, key::X)) {
+      // Finishing ends the game whatever the other side answers: no need to wait for it.
       netlink::SendAnswer(false);
       m->LocalAnswer = -1;
       subs::PlaySound(kSelect);
+      Reset();
+      return;
     }
   }
   int answer = netlink::ReceiveAnswer();
   if (answer != 0) m->RemoteAnswer = answer;
 }
 
-void PlayKeys(const uint8_t* keys) {
+// `held` is the keyboard as the vehicles read it: the state record says
+// what the local vehicle does, whether or not the keys panel shows.
+void PlayKeys(const uint8_t* keys, const uint8_t* held) {
   Mother* m = Actor::M;
   if (Pressed(keys, key::Escape)) {
     Reset();
     return;
   }
   if (Pressed(keys, key::P) || Pressed(keys, key::Pause)) play_pause::Toggle();  // single play only
-  if (m->NetPlay != 0) {
-    unsigned failures = netlink::SendFailures();
-    if ((failures > 40 && Pressed(keys, key::Z)) || failures > 100) {
-      Reset();
-      return;
-    }
+  // A lost connection goes back to the title through the watch, three
+  // seconds after it says so; Z leaves at once once sends have failed a while.
+  if (m->NetPlay != 0 && netlink::SendFailures() > 40 && Pressed(keys, key::Z)) {
+    Reset();
+    return;
   }
   if (m->NetPlay == 1) {
     if (m->OutcomeTime > 3.5f)
       EndOfMatchKeys(keys);
     else
-      netlink::Exchange(keys);
+      netlink::Exchange(held);
   }
 }
 
@@ -374,7 +378,7 @@ void KeyControl(const uint8_t* raw, float dt) {
     case world::GAME_NET: NetKeys(acting); break;
     case world::GAME_SELECT: SelectKeys(acting, dt); break;
     case world::GAME_SELECT2: select2::Keys(acting, dt); break;
-    case world::GAME_PLAY: PlayKeys(acting); break;
+    case world::GAME_PLAY: PlayKeys(acting, keys); break;
     case world::GAME_END: EndKeys(acting); break;
     case world::GAME_OPTIONS: options_screen::Keys(acting); break;
     default: break;

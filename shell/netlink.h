@@ -39,6 +39,8 @@ void Exchange(const uint8_t* keys);
 unsigned SendFailures();
 // The other side closed or reset the connection.
 bool PeerLost();
+// ... by closing it (it left).
+bool PeerClosed();
 // Bytes ever received over the connection.
 uint64_t BytesIn();
 // The other side's whole records ever taken in a match.

@@ -19,6 +19,7 @@
 #include "net/Udp.h"
 #include "net/address.h"
 #include "net/interfaces.h"
+#include "net/socket.h"
 #include "shell/net_stream.h"
 #include "shell/netlink.h"
 #include "shell/test_.h"
@@ -100,6 +101,8 @@ SendInfo LocalState(const uint8_t* keys) {
   SendInfo info;
   info.Keys = KeyBits(keys);
   if (auto me = Iterate<myunit>()) {
+    // A vehicle the computer drives (the demonstration's rules) does what it decided.
+    if (me->bComputerDriven) info.Keys = controls::ToBits(me->Drove);
     info.Location = me->Location;
     info.Rotation = me->Rotation;
     info.Velocity = me->Velocity;
@@ -182,6 +185,8 @@ namespace {
 
 Tcp* Channel() { return test_::udp.get(); }
 uint64_t gRecordsIn = 0;
+// How this match reads the stream; every selection screen starts it anew.
+netplay::MatchReader gReader;
 
 }  // namespace
 
@@ -215,11 +220,18 @@ void Leave() {
   // Stop waiting, abandon a call, and drop a connection already made: the
   // next host or call starts afresh.
   c->Cancel();
+  // What the other side sent is read first, so that the close reaches it as
+  // a clean end of the stream (it left), not as a reset.
+  if (c->bConnected || c->bHost) {
+    c->ReceiveAll();
+    net::ShutdownSending(c->Sock);
+  }
   c->close();
   c->bConnected = false;
-  c->bPeerLost = false;
+  c->bPeerLost = c->bPeerClosed = false;
   c->Buffers.clear();
   c->Stream.Clear();
+  gReader = {};
 }
 
 void SendChoice(uint32_t row) {
@@ -230,6 +242,7 @@ bool ReceiveChoice(uint32_t* row) {
   Tcp* c = Channel();
   if (!c) return false;
   c->ReceiveAll();
+  gReader = {};
   // Before this side has chosen the other cannot have started its match,
   // so every choice waiting is one; afterwards only the first is, and what
   // follows it (the first record) is the match's.
@@ -244,7 +257,8 @@ int ReceiveAnswer() {
   Tcp* c = Channel();
   if (!c) return 0;
   c->ReceiveAll();
-  return netplay::TakeAnswer(c->Stream);
+  // Late records are read whole and passed over; only an answer counts.
+  return netplay::TakeMatch(c->Stream, gReader).Answer;
 }
 
 // Until the other side's first record arrives a record goes out every
@@ -267,7 +281,7 @@ void Exchange(const uint8_t* keys) {
   m->bReceivedState = 1;
   // The newest whole record of the frame moves the other vehicle; an
   // answer that came early is kept, so neither side waits for it forever.
-  netplay::MatchInput in = netplay::TakeMatch(c->Stream);
+  netplay::MatchInput in = netplay::TakeMatch(c->Stream, gReader);
   gRecordsIn += in.Records;
   if (in.bRecord) {
     if (auto remote = Iterate<netunit>()) netplay::Apply(in.Newest, *remote);
@@ -283,6 +297,11 @@ unsigned SendFailures() {
 bool PeerLost() {
   Tcp* c = Channel();
   return c && c->bPeerLost;
+}
+
+bool PeerClosed() {
+  Tcp* c = Channel();
+  return c && c->bPeerClosed;
 }
 
 uint64_t BytesIn() {

@@ -158,7 +158,10 @@ void LifeBars() {
 
 }  // namespace
 
-void ConnectionFailed() { Text("Connection Failed", -220, -16, White, 0.8f, 1); }
+void ConnectionFailed() {
+  const std::string& words = netwatch::LostText();
+  Text(words, -static_cast<float>(words.size()) * 13, -16, White, 0.8f, 1);
+}
 
 void Match(float dt) {
   Mother* m = Actor::M;

@@ -380,7 +380,7 @@ TEST_F(NetplayRunnerTest, LostPeerEndsTheMatch) {
     Peer peer;
     ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
     const int lose = 300;  // the peer goes away here
-    GameRun runner(dir_.string(), "--pace --frames 520 --seed 4 --keys k.keys --trace t.jsonl --shot-at " +
+    GameRun runner(dir_.string(), "--pace --frames 620 --seed 4 --keys k.keys --trace t.jsonl --shot-at " +
                                      std::to_string(lose - 10) + "," + std::to_string(lose + 70));
     TraceTail t("t.jsonl");
     ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
@@ -398,10 +398,10 @@ TEST_F(NetplayRunnerTest, LostPeerEndsTheMatch) {
     EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
     t.Poll();
     int title = FirstMode(t, kTitle, lose);
-    EXPECT_GT(title, lose + 95) << "not before 100 failed frames";
-    EXPECT_LT(title, lose + 115);
+    EXPECT_GE(title, lose + 3000 / 16) << "the words show three seconds";
+    EXPECT_LT(title, lose + 3000 / 16 + 15);
 
-    // "Connection Failed": white text across the middle, only after the loss.
+    // The words: white text across the middle, only after the loss.
     auto whiteInBand = [](const std::string& file) {
       std::string bmp;
       if (!files::ReadWhole(file, &bmp)) return -1;

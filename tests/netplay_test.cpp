@@ -15,6 +15,7 @@
 #include "net/interfaces.h"
 #include "render/subs.h"
 #include "shell/netlink.h"
+#include "shell/net_watch.h"
 #include "shell/netplay.h"
 #include "shell/select.h"
 #include "tests/net_fixture.h"
@@ -363,42 +364,6 @@ TEST_F(NetplayExchange, AChoiceReadWithTheFirstRecordStartsTheMatch) {
   EXPECT_EQ(m->RemoteAnswer, 1);
 }
 
-TEST_F(NetplayExchange, AClosedPeerCountsFailingFramesUntilTheMatchGivesUp) {
-  auto remote = StartMatch();
-  PeerSends(Record(0, {1, 0, 1}, {}, {}, 50));
-  Keys();
-  close(peer_);
-  peer_ = -1;
-  Mother* m = Actor::M;
-  int frames = 0;
-  while (m->Mode == world::GAME_PLAY && frames < 200) {
-    Keys();
-    frames++;
-    if (test_::udp->SendFailures == 41) {
-      EXPECT_EQ(m->Mode, world::GAME_PLAY) << "only Z leaves before the count passes 100";
-    }
-  }
-  EXPECT_EQ(m->Mode, world::GAME_TITLE);
-  EXPECT_GE(frames, 101);
-  EXPECT_LE(frames, 104) << "a record or probe fails every frame";
-}
-
-TEST_F(NetplayExchange, ZLeavesALostMatchOnlyPastFortyFailures) {
-  StartMatch();
-  close(peer_);
-  peer_ = -1;
-  Mother* m = Actor::M;
-  for (int i = 0; i < 200 && test_::udp->SendFailures <= 40; i++) {
-    Tap(key::Z);
-    if (test_::udp->SendFailures <= 40) {
-      ASSERT_EQ(m->Mode, world::GAME_PLAY) << test_::udp->SendFailures;
-    }
-  }
-  ASSERT_GT(test_::udp->SendFailures, 40u);
-  Tap(key::Z);
-  EXPECT_EQ(m->Mode, world::GAME_TITLE);
-}
-
 TEST_F(NetplayExchange, SelectionTakesOnlyARealChoice) {
   Mother* m = Actor::M;
   m->Mode = world::GAME_SELECT;
@@ -508,22 +473,77 @@ bool Drawn(const std::vector<std::string>& texts, const std::string& s) {
   return std::find(texts.begin(), texts.end(), s) != texts.end();
 }
 
-TEST_F(NetplayExchange, ConnectionFailedShowsOnlyPastThirtyFailures) {
+// A peer that closes, resets or falls silent in a match is named on the
+// screen ("left" only for a clean close), and the match goes back to the
+// title three seconds of real time later, however many frames pass.
+TEST_F(NetplayExchange, ALostPeerIsNamedAndTheMatchEndsThreeSecondsLater) {
+  enum How { Close, Reset, Silence };
+  struct Case {
+    const char* what;
+    How how;
+    std::string words;
+  } cases[] = {
+      {"a clean close", Close, "The other player left"},
+      {"five seconds without a record", Silence, "Connection lost"},
+      {"a reset", Reset, "Connection lost"},
+  };
+  Mother* m = Actor::M;
+  auto remote = StartMatch();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.how != Close) Connect();
+    netwatch::Clear();
+    m->bReceivedState = 0;
+    remote->Location = {500, 0, 500};
+    PeerSends(Record(0, {1, 0, 1}, {}, {}, 50));
+    Keys();
+    ASSERT_EQ(remote->Location.X, 1);
+    if (c.how == Reset) {
+      linger hard{1, 0};
+      setsockopt(peer_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    }
+    if (c.how == Silence) {
+      // Single bytes keep arriving, but no whole record (the record is
+      // seen by the watch of the frame after it was taken).
+      for (int ms = 0; ms < 5000; ms += 100) {
+        PeerSends("\x01");
+        platform_->AdvanceClock(100);
+        Keys();
+        ASSERT_FALSE(netwatch::ConnectionFailedShown()) << ms;
+      }
+      platform_->AdvanceClock(100);
+    } else {
+      PeerReads();  // a close with nothing unread is a clean one
+      close(peer_);
+      peer_ = -1;
+    }
+    ASSERT_TRUE(nettest::Within([&] {
+      Keys();
+      return netwatch::ConnectionFailedShown();
+    }));
+    EXPECT_TRUE(Drawn(TextsDrawn(), c.words)) << testing::PrintToString(TextsDrawn());
+    EXPECT_EQ(m->Mode, world::GAME_PLAY);
+  }
+  for (int i = 0; i < 200; i++) Keys();  // frames alone do not end it
+  platform_->AdvanceClock(2990);
+  Keys();
+  EXPECT_EQ(m->Mode, world::GAME_PLAY);
+  platform_->AdvanceClock(10);
+  Keys();
+  EXPECT_EQ(m->Mode, world::GAME_TITLE);
+}
+
+TEST_F(NetplayExchange, ZLeavesALostMatchAtOnce) {
   StartMatch();
+  PeerReads();
   close(peer_);
   peer_ = -1;
-  bool early = false, late = false;
-  for (int i = 0; i < 60; i++) {
+  ASSERT_TRUE(nettest::Within([&] {
     Keys();
-    bool shown = Drawn(TextsDrawn(), "Connection Failed");
-    if (test_::udp->SendFailures <= 30) early = early || shown;
-    if (test_::udp->SendFailures > 30) {
-      late = true;
-      EXPECT_TRUE(shown) << test_::udp->SendFailures;
-    }
-  }
-  EXPECT_FALSE(early);
-  EXPECT_TRUE(late);
+    return netwatch::ConnectionFailedShown();
+  }));
+  Tap(key::Z);
+  EXPECT_EQ(Actor::M->Mode, world::GAME_TITLE);
 }
 
 // What the network menu and the selection screen say while a player
@@ -566,7 +586,7 @@ TEST_F(NetplayExchange, TheScreensSayWhatTheyWaitFor) {
   EXPECT_FALSE(Drawn(TextsDrawn(), why)) << "gone after about two seconds";
 }
 
-// The connection fails while READY shows: "Connection Failed" is drawn
+// The other side leaves while READY shows: the words are drawn
 // after the banner, over it, not hidden beneath.
 TEST_F(NetplayExchange, ConnectionFailedIsDrawnOverTheReadyBanner) {
   Mother* m = Actor::M;
@@ -576,7 +596,10 @@ TEST_F(NetplayExchange, ConnectionFailedIsDrawnOverTheReadyBanner) {
   m->BannerTime = 0;
   close(peer_);
   peer_ = -1;
-  while (test_::udp->SendFailures <= 30) Keys();
+  ASSERT_TRUE(nettest::Within([&] {
+    Keys();
+    return netwatch::ConnectionFailedShown();
+  }));
   std::vector<subs::DrawCall> log;
   subs::DrawLog = &log;
   m->BannerTime = 0;  // still READY
@@ -586,7 +609,7 @@ TEST_F(NetplayExchange, ConnectionFailedIsDrawnOverTheReadyBanner) {
   for (size_t i = 0; i < log.size(); i++) {
     if (log[i].Kind == subs::DrawCall::Picture && log[i].Target == mother::LoadImage("str_ready.bmp"))
       banner = static_cast<int>(i);
-    if (log[i].Kind == subs::DrawCall::Text && subs::NullCut(log[i].Chars) == "Connection Failed")
+    if (log[i].Kind == subs::DrawCall::Text && subs::NullCut(log[i].Chars) == "The other player left")
       failed = static_cast<int>(i);
   }
   ASSERT_GE(banner, 0) << "READY shows";
