@@ -34,7 +34,7 @@
 #include "platform/headless/headless_platform.h"
 #include "render/mesh_batch.h"
 #include "render/subs.h"
-#include "shell/split.h"
+#include "shell/twoplayer/split.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"

@@ -167,6 +167,32 @@ void Actor::DepthAndBlend(bool depthTest, unsigned source, unsigned destination)
 
 void Actor::ApplyRenderStyle() const { SetRenderStyle(RenderStyle); }
 
+namespace {
+
+// One rotator component turned the short way round from `from` toward `to`.
+float TurnBetween(float from, float to, float along) {
+  float d = std::fmod(to - from, 65536.0f);
+  if (d >= 32768) d -= 65536;
+  if (d < -32768) d += 65536;
+  return to - d * (1 - along);
+}
+
+}  // namespace
+
+Actor::Pose Actor::DrawnPose(float along) const {
+  Pose now{Location, Rotation, DrawScale, Alpha};
+  if (!bStepPose || along >= 1) return now;
+  const Pose& was = StepPose;
+  Pose p;
+  p.Location = was.Location + (now.Location - was.Location) * along;
+  p.Rotation = {TurnBetween(was.Rotation.Pitch, now.Rotation.Pitch, along),
+                TurnBetween(was.Rotation.Yaw, now.Rotation.Yaw, along),
+                TurnBetween(was.Rotation.Roll, now.Rotation.Roll, along)};
+  p.DrawScale = was.DrawScale + (now.DrawScale - was.DrawScale) * along;
+  p.Alpha = was.Alpha + (now.Alpha - was.Alpha) * along;
+  return p;
+}
+
 void Actor::Draw() {
   if (bNoMesh || bHidden || !LoadedMesh || !M->bDrawWorld) return;
   if (bHasAnim && !bFaceCamera) {
@@ -174,20 +200,20 @@ void Actor::Draw() {
     Anim.FrameAnim(CurrentAnim, AnimTime, &Anim.Frame);
     Anim.AnimateMesh();
   }
-  Rotator facing = Rotation;
+  Pose pose = DrawnPose(M->DrawAlong);
   if (bFaceCamera) {
-    Vector level = Location;
+    Vector level = pose.Location;
     level.Y = mother::CamPos.Y;
-    facing = (mother::CamPos - level).toRot();
+    pose.Rotation = (mother::CamPos - level).toRot();
   }
   // An animated mesh is posed for each actor, so it is drawn alone.
   if (bBatchDraw && !bHasAnim && mesh_batch::Takes(LoadedMesh, RenderStyle)) {
-    mesh_batch::Add(LoadedMesh, RenderStyle, Location, facing, DrawScale, Alpha);
+    mesh_batch::Add(LoadedMesh, RenderStyle, pose.Location, pose.Rotation, pose.DrawScale, pose.Alpha);
     return;
   }
   mesh_batch::Flush();
   ApplyRenderStyle();
-  DrawMesh(LoadedMesh, Location, facing, DrawScale, Alpha);
+  DrawMesh(LoadedMesh, pose.Location, pose.Rotation, pose.DrawScale, pose.Alpha);
 }
 
 void Level::DP() {

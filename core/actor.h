@@ -1,8 +1,10 @@
 // Actor: the base class of every object in the world (vehicles, shots,
 // effects, lights, the stage...), with its position, motion, timer, lifetime,
-// mesh and animation state. Once a frame the world manager calls Tick, which
-// moves the actor, runs its timer and animation, tells it what it touches and
-// draws it. Level is the small actor that draws the level mesh.
+// mesh and animation state. Once a world step the world manager calls Tick,
+// which moves the actor, runs its timer and animation, tells it what it
+// touches and draws it (in the step a frame shows). Between steps the actor is
+// drawn at its pose interpolated from the step before. Level is the small
+// actor that draws the level mesh.
 #pragma once
 
 #include <cstddef>
@@ -77,6 +79,25 @@ class Actor : public std::enable_shared_from_this<Actor> {
   size_t ListSlot = SIZE_MAX;
   size_t DeadSlot = SIZE_MAX;
   int8_t HudPass = -1;
+  // Where the actor stood when the current world step began: drawing goes
+  // from there to where the step leaves it (bStepPose off: nothing recorded
+  // yet, the actor is drawn where it is).
+  struct Pose {
+    Vector Location;
+    Rotator Rotation;
+    Vector DrawScale;
+    float Alpha = 1;
+  };
+  Pose StepPose;
+  bool bStepPose = false;
+  // Records the pose as the world manager begins a step.
+  void KeepStepPose() {
+    StepPose = {Location, Rotation, DrawScale, Alpha};
+    bStepPose = true;
+  }
+  // The pose drawn a share `along` (0..1) of the way from the step's start
+  // to now.
+  Pose DrawnPose(float along) const;
 
   // Unpositioned on the given mixer channel.
   virtual void PlaySound(const std::string& name, int channel);

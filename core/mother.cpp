@@ -19,6 +19,7 @@
 #include "render/mesh_batch.h"
 #include "render/bmp.h"
 #include "render/hud.h"
+#include "render/subs.h"
 #include "core/world.h"
 
 Mother* Actor::M = nullptr;
@@ -132,60 +133,85 @@ void Mother::Shot() {
     std::fprintf(stderr, "wobble-racer: screenshot %s not written: %s\n", name, std::strerror(errno));
 }
 
+void Mother::ScreenSize(int* width, int* height) const {
+  *width = ScreenSurface ? ScreenSurface->w : static_cast<int>(world::BaseX);
+  *height = ScreenSurface ? ScreenSurface->h : static_cast<int>(world::BaseY);
+}
+
+void Mother::StepStill() { Step(0, false); }
+
 void Mother::Tick() {
   platform::Platform& os = platform::Get();
+  ++Frames;
+  FrameCount.fetch_add(1);
 
-  // 1. Clock.
-  if (!bClockStarted) {
+  // 1. Clock. The first frame, and a still one, take one step of no time;
+  // the others as many whole steps as the clock has gone past the world,
+  // none while the world is held.
+  bool first = !bClockStarted;
+  if (first) {
     LastTicks = os.GetTicks();
     bClockStarted = true;
   }
   double now = os.GetTicks();
-  float elapsed = static_cast<float>((now - LastTicks) / 1000.0);
-  float dt = TimeScale * elapsed;
-  if (dt > 0.1f) dt = TimeScale * 0.1f;
-  if (bHeld) dt = 0;
+  double elapsedMs = now - LastTicks;
   LastTicks = now;
-  GameTime += dt;
-  LastDt = dt;
+  bool still = first;
+  int planned = still ? 1 : 0;
+  if (!bHeld && !still) {
+    ShownUs += static_cast<int64_t>(elapsedMs * 1000);
+    for (int64_t at = WorldUs; at < ShownUs && planned < kMaxSteps; at += kStepUs) planned++;
+    if (WorldUs + planned * kStepUs < ShownUs) ShownUs = WorldUs + planned * kStepUs;  // a stall is dropped
+  }
 
   // 2. Music loop points, on real time.
-  if (!bHeld) MusicTime += elapsed;
+  if (!bHeld) MusicTime += elapsedMs / 1000.0;
   if (MusicLoopEnd != 0 && bPlayingMusic() && MusicTime >= MusicLoopEnd) {
     MusicTime = MusicLoopStart;
     Mix_SetMusicPosition(MusicLoopStart);
   }
 
-  // 3. Removal of the actors destroyed since the last frame.
-  // One pass over the list, whatever the number removed; the rest keep their order.
-  if (!DeadIndices.empty()) {
-    for (int index : DeadIndices)
-      if (index >= 0 && static_cast<size_t>(index) < Actors.size()) Actors[index].reset();
-    std::erase_if(Actors, [](const std::shared_ptr<Actor>& a) { return !a; });
-    DeadIndices.clear();
-    for (size_t i = 0; i < Actors.size(); i++) {
-      Actors[i]->ListSlot = i;
-      Actors[i]->DeadSlot = SIZE_MAX;
+  // 3. The steps; the last one is drawn as it goes.
+  bool drawn = false;
+  float dt = still ? 0 : TimeScale * static_cast<float>(kStepUs) / 1e6f;
+  int taken = 0;
+  for (int i = 0; i < planned; i++) {
+    bool last = i == planned - 1;
+    DrawAlong = last ? Along(WorldUs + (still ? 0 : kStepUs)) : 1;
+    if (!Step(dt, last && bDrawWorld)) {
+      ShownUs = WorldUs;  // the held world resumes from its last step
+      break;
     }
+    taken++;
+    if (!still) WorldUs += kStepUs;
+    drawn = last && bDrawWorld;
   }
+  FrameSteps = taken;
+  DrawAlong = Along(WorldUs);
 
-  // 4. Input.
-  const uint8_t* keys = os.GetKeyState();
-  static const uint8_t kNoKeys[platform::kKeyCount] = {};
-  const uint8_t* actorKeys = bHeld ? kNoKeys : keys;
-  int mx = 0, my = 0;
-  uint8_t buttons = os.GetMouseState(&mx, &my);
-  int width = ScreenSurface ? ScreenSurface->w : static_cast<int>(world::BaseX);
-  int height = ScreenSurface ? ScreenSurface->h : static_cast<int>(world::BaseY);
-  float mouseX = static_cast<float>(mx - width / 2) / world::BaseX * 2;
-  float mouseY = static_cast<float>(my - height / 2) / world::BaseY * -2;
+  // 4. A held world's frame reads the keys for the shell alone; a frame
+  // without a drawn step draws the world as it stands.
+  if (planned == 0 && bHeld) {
+    os.BeginStep(WorldUs / 1000, true);
+    const uint8_t* keys = os.GetKeyState();
+    if (OnKeyControl) OnKeyControl(keys, 0);
+  }
+  if (!drawn) DrawStill();
 
-  // 5.
-  FrameCount.fetch_add(1);
+  // The shot reads the frame as drawn, before the swap shows it.
+  if (bTakeShot) {
+    Shot();
+    bTakeShot = false;
+  }
+  os.SwapBuffers();
+}
 
-  // 6. GL frame set-up.
-  uint64_t frame = ++Frames;
-  if (bDrawWorld) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+float Mother::Along(int64_t worldUs) const {
+  return std::clamp(1 - static_cast<float>(worldUs - ShownUs) / kStepUs, 0.0f, 1.0f);
+}
+
+void Mother::BeginView(int width, int height, int* viewWidth, int* viewHeight) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   if (bFog) {
@@ -198,34 +224,93 @@ void Mother::Tick() {
   } else {
     glDisable(GL_FOG);
   }
-  int viewWidth = width, viewHeight = height;
-  bool manyViews = Views > 1 && OnView;
-  if (manyViews) OnView(0, &viewWidth, &viewHeight);
+  *viewWidth = width;
+  *viewHeight = height;
+  if (Views > 1 && OnView) OnView(0, viewWidth, viewHeight);
   glMatrixMode(GL_PROJECTION);
-  gluPerspective(60.0, static_cast<double>(viewWidth) / viewHeight, 1.0, 16384.0);
+  gluPerspective(60.0, static_cast<double>(*viewWidth) / *viewHeight, 1.0, 16384.0);
   glMatrixMode(GL_MODELVIEW);
+  // The camera between the two steps, shaken as the last step chose; every
+  // view shakes alike.
+  Vector eye = CamFrom[0] + (CamTo[0] - CamFrom[0]) * DrawAlong + eyeShake_;
+  Vector centre = CamFrom[1] + (CamTo[1] - CamFrom[1]) * DrawAlong + centreShake_;
+  gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
+  glEnable(GL_LIGHTING);
+}
 
-  // 7. Camera, shaken by the amount before this frame's decay; every view
-  // shakes alike.
-  Vector eyeShake, centreShake;
+bool Mother::Step(float dt, bool draw) {
+  platform::Platform& os = platform::Get();
+
+  // Removal of the actors destroyed since the last step.
+  // One pass over the list, whatever the number removed; the rest keep their order.
+  if (!DeadIndices.empty()) {
+    for (int index : DeadIndices)
+      if (index >= 0 && static_cast<size_t>(index) < Actors.size()) Actors[index].reset();
+    std::erase_if(Actors, [](const std::shared_ptr<Actor>& a) { return !a; });
+    DeadIndices.clear();
+    for (size_t i = 0; i < Actors.size(); i++) {
+      Actors[i]->ListSlot = i;
+      Actors[i]->DeadSlot = SIZE_MAX;
+    }
+  }
+
+  // Input, once a step; then the shell's keys, which may hold the world
+  // before anything in it moves.
+  os.BeginStep(WorldUs / 1000, false);
+  const uint8_t* keys = os.GetKeyState();
+  int mx = 0, my = 0;
+  uint8_t buttons = os.GetMouseState(&mx, &my);
+  int width = 0, height = 0;
+  ScreenSize(&width, &height);
+  float mouseX = static_cast<float>(mx - width / 2) / world::BaseX * 2;
+  float mouseY = static_cast<float>(my - height / 2) / world::BaseY * -2;
+  if (OnKeyControl) OnKeyControl(keys, dt);
+  if (bHeld) {
+    for (int k = 0; k < platform::kKeyCount; k++)
+      if (keys[k] && !lastKeys_[k]) heldTaps_[k] = 1;
+    return false;
+  }
+  static uint8_t actorKeys[platform::kKeyCount];
+  for (int k = 0; k < platform::kKeyCount; k++) {
+    actorKeys[k] = keys[k] | heldTaps_[k];
+    lastKeys_[k] = keys[k];
+  }
+  std::memset(heldTaps_, 0, sizeof heldTaps_);
+
+  // The camera the last step left, and the poses drawing starts from.
+  if (Steps > 0 && OnCamera) OnCamera();
+  CamFrom[0] = CamTo[0];
+  CamFrom[1] = CamTo[1];
+  CamTo[0] = mother::CamPos;
+  CamTo[1] = mother::CamLook;
+  for (auto& a : Actors)
+    if (a) a->KeepStepPose();
+  Steps++;
+  GameTime += dt;
+  LastDt = dt;
+
+  // The camera's shake, chosen by the amount before this step's decay.
+  eyeShake_ = centreShake_ = {};
   if (CamShakeAmount > 0) {
-    eyeShake = vector::VRand() * CamShakeAmount * 60;
-    centreShake = vector::VRand() * CamShakeAmount * 60;
+    eyeShake_ = vector::VRand() * CamShakeAmount * 60;
+    centreShake_ = vector::VRand() * CamShakeAmount * 60;
     CamShakeAmount -= dt * 2;
     if (CamShakeAmount > 1) CamShakeAmount = 1;
     if (CamShakeAmount < 0) CamShakeAmount = 0;
   }
-  Vector eye = mother::CamPos + eyeShake, centre = mother::CamLook + centreShake;
-  gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
 
-  // 8.
-  glEnable(GL_LIGHTING);
+  // A step that is not drawn draws nothing, not even to the overlay's log.
+  bool drawWorld = bDrawWorld;
+  std::vector<subs::DrawCall>* drawLog = subs::DrawLog;
+  if (!draw) {
+    bDrawWorld = false;
+    subs::DrawLog = nullptr;
+  }
+  int viewWidth = width, viewHeight = height;
+  if (draw) BeginView(width, height, &viewWidth, &viewHeight);
 
-  // 9. The level first, then the shell's keys.
+  // The level, then the 3D pass over the actors listed when it begins.
   if (LevelActor) LevelActor->Tick(dt);
-  if (OnKeyControl) OnKeyControl(keys, dt);
-
-  // 11. The 3D pass over the actors listed when it begins.
   auto runActor = [&](Actor* a) {
     if (a->bAcceptInput) {
       a->Key_Control(actorKeys, dt);
@@ -242,59 +327,62 @@ void Mother::Tick() {
     runActor(a);
   }
   mesh_batch::Flush();
-  size_t drawn = count;
-  // A held world's frame takes no time, so nothing it would start belongs
-  // to it (the exhaust flames of a vehicle that is not moving): whatever the
-  // pass spawned goes before it is ever drawn.
-  if (bHeld)
-    for (size_t i = count; i < Actors.size(); i++) mother::Destroy(Actors[i].get());
+  size_t shown = count;
 
-  // 12. Reset for 2D.
+  // The 2D pass and the post-render (the overlay, which also times the
+  // match's banners and decides it).
   SetUp2D(viewWidth, viewHeight);
-
-  // 13. The 2D pass.
   count = Actors.size();
   for (size_t i = 0; i < count; i++) {
     Actor* a = Actors[i].get();
     if (a && InHudPass(a)) runActor(a);
   }
-
-  // 14-17.
   if (OnPostRender) OnPostRender(dt);
   glLoadIdentity();
+  bDrawWorld = drawWorld;
+  subs::DrawLog = drawLog;
 
-  // The further views, unless the post-render has run a frame of its own
-  // (a new stage built), which drew and showed its views already.
-  if (manyViews && frame == Frames) {
-    Vector camPos = mother::CamPos, camLook = mother::CamLook;
-    for (int view = 1; view < Views; view++) {
-      viewWidth = width;
-      viewHeight = height;
-      OnView(view, &viewWidth, &viewHeight);
-      glMatrixMode(GL_PROJECTION);
-      gluPerspective(60.0, static_cast<double>(viewWidth) / viewHeight, 1.0, 16384.0);
-      glMatrixMode(GL_MODELVIEW);
-      glLoadIdentity();
-      eye = mother::CamPos + eyeShake;
-      centre = mother::CamLook + centreShake;
-      gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
-      glEnable(GL_LIGHTING);
-      DrawAgain(drawn);
-      SetUp2D(viewWidth, viewHeight);
-      if (OnPostRender) OnPostRender(0);
-      glLoadIdentity();
-    }
-    mother::CamPos = camPos;
-    mother::CamLook = camLook;
-    glViewport(0, 0, width, height);
-  }
+  // The further views draw the actors this step's pass drew.
+  if (draw) DrawFurtherViews(width, height, shown);
+  return true;
+}
 
-  // The shot reads the frame as drawn, before the swap shows it.
-  if (bTakeShot) {
-    Shot();
-    bTakeShot = false;
+void Mother::DrawStill() {
+  if (!bDrawWorld) return;
+  int width = 0, height = 0;
+  ScreenSize(&width, &height);
+  int viewWidth = width, viewHeight = height;
+  BeginView(width, height, &viewWidth, &viewHeight);
+  DrawAgain(Actors.size());
+  SetUp2D(viewWidth, viewHeight);
+  for (auto& a : Actors)
+    if (a && InHudPass(a.get())) a->DrawStep();
+  if (OnPostRender) OnPostRender(0);
+  glLoadIdentity();
+  DrawFurtherViews(width, height, Actors.size());
+}
+
+void Mother::DrawFurtherViews(int width, int height, size_t count) {
+  if (Views <= 1 || !OnView) return;
+  Vector camPos = mother::CamPos, camLook = mother::CamLook;
+  for (int view = 1; view < Views; view++) {
+    int viewWidth = width, viewHeight = height;
+    OnView(view, &viewWidth, &viewHeight);
+    glMatrixMode(GL_PROJECTION);
+    gluPerspective(60.0, static_cast<double>(viewWidth) / viewHeight, 1.0, 16384.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    Vector eye = mother::CamPos + eyeShake_, centre = mother::CamLook + centreShake_;
+    gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
+    glEnable(GL_LIGHTING);
+    DrawAgain(count);
+    SetUp2D(viewWidth, viewHeight);
+    if (OnPostRender) OnPostRender(0);
+    glLoadIdentity();
   }
-  os.SwapBuffers();
+  mother::CamPos = camPos;
+  mother::CamLook = camLook;
+  glViewport(0, 0, width, height);
 }
 
 // An actor's class never changes, so the 2D pass test is made once per actor.

@@ -1,6 +1,8 @@
 // Mother: the single world manager. It owns the actor list, the caches of
 // meshes, images and sounds, the music, the frame clock and the per-frame GL
-// set-up. One call of Tick is one frame of the game.
+// set-up. One call of Tick is one displayed frame: it runs as many fixed
+// world steps as the clock has accumulated and draws the world between the
+// last two.
 #pragma once
 
 #include <atomic>
@@ -13,13 +15,13 @@
 #include "core/match_state.h"
 #include "core/sound.h"
 #include "math/vector.h"
+#include "platform/platform.h"
 #include "render/image.h"
 #include "render/rMesh.h"
 
 class Actor;
 class Level;
 struct _Mix_Music;
-namespace platform { struct Screen; }
 
 class Mother : public MatchState, public NetSession, public SelectionState {
  public:
@@ -28,6 +30,12 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   // Sets up view `view` of a frame (its viewport and camera) and narrows
   // *width and *height to the view's size in pixels.
   using ViewHandler = void (*)(int view, int* width, int* height);
+  using CameraHandler = void (*)();
+
+  // The world's fixed step; a frame runs at most kMaxSteps of them, and the
+  // rest of a longer stall is dropped.
+  static constexpr int64_t kStepUs = 16000;
+  static constexpr int kMaxSteps = 6;
 
   // Opens the audio device; the result is not checked.
   Mother();
@@ -79,6 +87,9 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   virtual bool bPlayingMusic();
   virtual void PlayMusic(const std::string& fileName);
   virtual void Tick();
+  // One world step of no time, drawn by no frame (a new stage's settling
+  // step, run inside the step that built it).
+  void StepStill();
 
   // Off: frames run every tick and touch without clearing or drawing the
   // world (the benchmarks' world step).
@@ -86,24 +97,61 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   // The world held (the player's pause): no time passes for it, the actors
   // see no keys, the music's loop clock stands; the shell's keys still act.
   bool bHeld = false;
-  // The frame time the last Tick handed to the actors, in seconds.
+  // The step time the last world step handed to the actors, in seconds.
   float LastDt = 0;
+  // World steps taken so far, and the world's clock: the end of the last
+  // step and the time the frames have shown, in microseconds of the
+  // platform's clock (whole numbers: no drift however long the run).
+  uint64_t Steps = 0;
+  int64_t WorldUs = 0, ShownUs = 0;
+  // Where this frame draws between the last two steps: 0 where the last
+  // step began, 1 where it ended.
+  float DrawAlong = 1;
+  // Steps the last frame ran.
+  int FrameSteps = 0;
+  // The camera update, run at the start of each world step but the first
+  // (so each step draws the camera the step before it left).
+  CameraHandler OnCamera = nullptr;
+  // The camera drawn between steps goes from CamFrom to CamTo (eye, look).
+  Vector CamFrom[2], CamTo[2];
   // Screenshots taken so far this run.
   int ShotCount = 0;
   // Views of the world a frame draws (a shared screen has two); with more
-  // than one, OnView sets up each. The world steps once, in the first view;
-  // each further view draws the level and the actors' draw steps again with
-  // nothing updated, then the 2D layer and the post-render for that view
-  // with no time passing.
+  // than one, OnView sets up each. The world steps in the first view; each
+  // further view draws the level and the actors' draw steps again with
+  // nothing updated (at the same poses between steps), then the 2D layer and
+  // the post-render for that view with no time passing.
   int Views = 1;
   ViewHandler OnView = nullptr;
-  // Frames begun so far (a frame may run another inside its post-render).
+  // Frames begun so far.
   uint64_t Frames = 0;
 
  private:
   static bool InHudPass(Actor* a);
   // The 3D pass's drawing again for the first `count` actors of the list.
   void DrawAgain(size_t count);
+  // One world step of dt seconds; `draw` draws the world as it steps (the
+  // frame's last step). False when the key handler held the world before
+  // anything moved.
+  bool Step(float dt, bool draw);
+  // A frame drawn with no step: the world as it stands, between its last
+  // two steps.
+  void DrawStill();
+  // The clear, fog, projection and camera of view 0.
+  void BeginView(int width, int height, int* viewWidth, int* viewHeight);
+  // Where between its last two steps the world stands when it has stepped
+  // up to worldUs.
+  float Along(int64_t worldUs) const;
+  // The further views of a shared screen.
+  void DrawFurtherViews(int width, int height, size_t count);
+  void ScreenSize(int* width, int* height) const;
+  // The shake drawn with the camera, chosen once a step.
+  Vector eyeShake_, centreShake_;
+  // Keys that went down in a step the key handler held: they act in the
+  // first step after the hold.
+  uint8_t heldTaps_[platform::kKeyCount] = {};
+  uint8_t lastKeys_[platform::kKeyCount] = {};
+
   // The 2D layer's matrices for a view of that size.
   static void SetUp2D(int width, int height);
 };

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "fuzz/support.h"
-#include "shell/config.h"
-#include "shell/ini.h"
+#include "shell/settings/config.h"
+#include "shell/settings/ini.h"
 
 namespace {
 

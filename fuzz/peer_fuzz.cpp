@@ -16,7 +16,7 @@
 #include "fuzz/support.h"
 #include "math/vector.h"
 #include "net/Udp.h"
-#include "shell/netplay.h"
+#include "shell/netgame/netplay.h"
 #include "stage/map.h"
 
 namespace {

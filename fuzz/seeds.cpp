@@ -9,7 +9,7 @@
 #include "battle/unit.h"
 #include "core/files.h"
 #include "net/discovery.h"
-#include "shell/netplay.h"
+#include "shell/netgame/netplay.h"
 #include "core/world.h"
 
 namespace {

@@ -29,8 +29,8 @@
 #include "net/address.h"
 #include "net/socket.h"
 #include "platform/platform.h"
-#include "shell/netlink.h"
-#include "shell/netplay.h"
+#include "shell/netgame/netlink.h"
+#include "shell/netgame/netplay.h"
 #include "shell/test_.h"
 
 namespace {

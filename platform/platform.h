@@ -61,6 +61,13 @@ class Platform {
   virtual bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) = 0;
   // Called by the main loop before each frame it runs.
   virtual void BeginFrame() {}
+  // Called by the world manager before it reads the keys of a world step
+  // that begins worldMs milliseconds into the world's time, or (held) of a
+  // frame in which the world is held and only the shell reads them.
+  virtual void BeginStep(int64_t worldMs, bool held) {
+    (void)worldMs;
+    (void)held;
+  }
   // True once a frame budget (headless runs) is used up.
   virtual bool FramesExhausted() const { return false; }
   // Waits this long on the wall clock (the frame cap). A scripted clock

@@ -17,8 +17,8 @@ void hud::Begin() {
   if (!HudImage) mother::Destroy(this);
 }
 
-void hud::Tick(float dt) {
-  Actor::Tick(dt);
+void hud::DrawStep() {
+  if (!HudImage || !M->bDrawWorld) return;
   // A picture's own styles: 2 darkens where the picture is opaque.
   switch (RenderStyle) {
     case 0: DepthAndBlend(true, GL_ONE, GL_ZERO); break;
@@ -27,5 +27,6 @@ void hud::Tick(float dt) {
     case 3: DepthAndBlend(true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     default: break;
   }
-  if (HudImage) subs::DrawImage(HudImage, Location.X, Location.Y, 1, Alpha);
+  Pose pose = DrawnPose(M->DrawAlong);
+  subs::DrawImage(HudImage, pose.Location.X, pose.Location.Y, 1, pose.Alpha);
 }

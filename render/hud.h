@@ -13,5 +13,7 @@ class hud : public Actor {
 
   void DP() override;
   void Begin() override;
-  void Tick(float dt) override;
+  // The picture, in the 2D pass (at the end of each tick, and again in a
+  // frame that draws with no world step).
+  void DrawStep() override;
 };

@@ -81,7 +81,8 @@ TEST_F(DemoDriverTest, FollowsTheComputerDriversRules) {
 
 class AttractTest : public GameDirTest {
  protected:
-  // 100 ms a frame: the half minute is 300 frames.
+  // 100 ms a frame, which steps the world six 16 ms steps (a frame runs no
+  // more; the rest is dropped): the half minute is 313 frames.
   static Lines Play(int frames, const std::vector<std::string>& keys, Run* run = nullptr) {
     Keys("demo.keys", keys);
     Run r = Runner("--seed 5 --size 160x120 --step-ms 100 --frames " + std::to_string(frames) +
@@ -114,8 +115,8 @@ TEST_F(AttractTest, DemonstrationDrivesItselfAndAKeyReturnsToTheTitleAsItWas) {
   Lines lines = Play(480, {"5 down down", "6 up down", "450 down space", "451 up space", "470 down z"});
   ASSERT_EQ(lines.size(), 480u);
   int demo = First(lines, 0);
-  ASSERT_GE(demo, 300) << "not before half a minute";
-  ASSERT_LT(demo, 310);
+  ASSERT_GE(demo, 312) << "not before half a minute";
+  ASSERT_LT(demo, 322);
   EXPECT_EQ(lines[demo]["music"].str, "sound\\WR2.ogg");
   EXPECT_EQ(lines[demo]["stage"].num, 1);
   for (int f = demo; f < 450; f++) ASSERT_EQ(lines[f]["mode"].num, 0) << "frame " << f;
@@ -151,11 +152,11 @@ TEST_F(AttractTest, OnlyHalfAMinuteWithoutAKeyOnTheTitleStartsIt) {
     int from, to;  // the first demonstration frame lies in [from, to); -1: none
   };
   const Case cases[] = {
-      {"untouched", {}, 300, 310},
-      {"a key starts the half minute again", {"100 down a", "101 up a"}, 400, 410},
-      {"a key held holds it off", {"5 down a", "200 up a"}, 499, 510},
-      {"the pad counts", {"100 pad hat left", "101 pad hat centre"}, 400, 410},
-      {"the screenshot key does not", {"100 down f12", "101 up f12"}, 300, 310},
+      {"untouched", {}, 312, 322},
+      {"a key starts the half minute again", {"100 down a", "101 up a"}, 412, 422},
+      {"a key held holds it off", {"5 down a", "200 up a"}, 511, 522},
+      {"the pad counts", {"100 pad hat left", "101 pad hat centre"}, 412, 422},
+      {"the screenshot key does not", {"100 down f12", "101 up f12"}, 312, 322},
       {"not on the selection screen", {"3 down z", "4 up z"}, -1, -1},
   };
   for (const Case& c : cases) {

@@ -78,7 +78,7 @@ TEST(Bake, EveryFileTheGameAsksForIsThere) {
 TEST(Bake, EveryNameInTheGamesCodeResolves) {
   std::regex literal("\"([A-Za-z0-9_\\\\]+\\.(msh|va|bmp|wav|ogg|stg))\"");
   int checked = 0;
-  for (const char* folder : {"shell", "core", "render", "battle", "stage", "fx", "net"}) {
+  for (const char* folder : {"shell", "runner", "core", "render", "battle", "stage", "fx", "net"}) {
     fs::path dir = fs::path(WR_SOURCE_DIR) / folder;
     if (!fs::exists(dir)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/config.h"
-#include "shell/ini.h"
+#include "shell/settings/config.h"
+#include "shell/settings/ini.h"
 #include "shell/test_.h"
 #include "tests/world_fixture.h"
 

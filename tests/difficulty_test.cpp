@@ -13,9 +13,9 @@
 #include "battle/enemyunit.h"
 #include "battle/myunit.h"
 #include "battle/shot.h"
-#include "shell/ini.h"
-#include "shell/options.h"
-#include "shell/overlay_radar.h"
+#include "shell/settings/ini.h"
+#include "shell/settings/options.h"
+#include "shell/hud/overlay_radar.h"
 #include "stage/map.h"
 #include "tests/vehicle_fixture.h"
 

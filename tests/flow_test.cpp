@@ -14,7 +14,7 @@
 #include "battle/trap.h"
 #include "core/effects.h"
 #include "fx/ending.h"
-#include "shell/select.h"
+#include "shell/screens/select.h"
 #include "stage/stage_file.h"
 #include "tests/shell_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "core/files.h"
-#include "shell/ini.h"
+#include "shell/settings/ini.h"
 #include "tests/world_fixture.h"
 
 namespace {

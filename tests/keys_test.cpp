@@ -9,7 +9,7 @@
 #include "battle/myunit.h"
 #include "fx/ending.h"
 #include "fx/fire.h"
-#include "shell/select.h"
+#include "shell/screens/select.h"
 #include "tests/shell_fixture.h"
 
 namespace {

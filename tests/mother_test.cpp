@@ -77,7 +77,7 @@ class MotherTest : public WorldTest {
   std::vector<std::string> log;
 };
 
-TEST_F(MotherTest, FrameRunsLevelKeysActorsHudThenOverlayInOrder) {
+TEST_F(MotherTest, StepRunsKeysLevelActorsHudThenOverlayInOrder) {
   Mother* m = Actor::M;
   auto h = Spawn<RecordingHud>(nullptr);  // listed first, still ticked after every 3D actor
   auto a = Spawn<Recorder>(nullptr);
@@ -90,7 +90,8 @@ TEST_F(MotherTest, FrameRunsLevelKeysActorsHudThenOverlayInOrder) {
   m->OnKeyControl = KeyHandler;
   m->OnPostRender = PostRender;
   Frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"level", "keys", "a.keys", "a.mouse", "a.tick", "b.tick",
+  // The shell's keys first: a key that holds the world holds the whole step.
+  EXPECT_EQ(log, (std::vector<std::string>{"keys", "level", "a.keys", "a.mouse", "a.tick", "b.tick",
                                             "hud.tick", "post"}));
   EXPECT_NE(a->Projection[0], 1.0f) << "3D actors draw under the perspective";
   EXPECT_FALSE(h->DepthTestOn) << "the 2D pass runs without depth test";
@@ -116,38 +117,57 @@ TEST_F(MotherTest, ActorSpawnedDuringThePassWaitsForTheNextFrame) {
   EXPECT_EQ(log, std::vector<std::string>{"child.tick"});
 }
 
-TEST_F(MotherTest, FrameTimeIsCappedButMusicTimeIsNot) {
+// The world steps a fixed 16 ms: a frame runs as many steps as the clock
+// has passed (at most six, the rest of a stall dropped), none before a
+// whole step has gone by; the music's clock takes the real time.
+TEST_F(MotherTest, FramesRunWholeFixedStepsUpToSix) {
   Mother* m = Actor::M;
   auto a = Spawn<Recorder>(nullptr);
   Frame();
-  EXPECT_FLOAT_EQ(a->LastDt, 0.0f) << "the first frame has no elapsed time";
-  platform_->AdvanceClock(250);
-  double musicBefore = m->MusicTime;
-  float gameBefore = m->GameTime;
-  m->Tick();
-  EXPECT_FLOAT_EQ(a->LastDt, 0.1f);
-  EXPECT_FLOAT_EQ(m->GameTime - gameBefore, 0.1f);
-  EXPECT_NEAR(m->MusicTime - musicBefore, 0.25, 1e-6);
+  EXPECT_EQ(m->FrameSteps, 1);
+  EXPECT_FLOAT_EQ(a->LastDt, 0.0f) << "the first frame is a step of no time";
+  struct Case {
+    uint32_t ms;
+    int steps;
+    float along;  // where the frame draws between the last two steps
+  };
+  const Case cases[] = {
+      {16, 1, 1}, {8, 1, 0.5f}, {8, 0, 1}, {4, 1, 0.25f}, {12, 0, 1},
+      {33, 3, 0.0625f}, {250, 6, 1} /* 96 ms stepped, the rest dropped */, {16, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ms);
+    platform_->AdvanceClock(c.ms);
+    double musicBefore = m->MusicTime;
+    float gameBefore = m->GameTime;
+    a->LastDt = -1;
+    m->Tick();
+    EXPECT_EQ(m->FrameSteps, c.steps);
+    EXPECT_NEAR(m->DrawAlong, c.along, 1e-6);
+    EXPECT_NEAR(m->GameTime - gameBefore, 0.016f * c.steps, 1e-6);
+    if (c.steps > 0) {
+      EXPECT_FLOAT_EQ(a->LastDt, 0.016f);
+    }
+    EXPECT_NEAR(m->MusicTime - musicBefore, c.ms / 1000.0, 1e-9);
+  }
+  EXPECT_EQ(m->WorldUs % Mother::kStepUs, 0);
 
   m->TimeScale = 0.5f;
-  platform_->AdvanceClock(100);
+  platform_->AdvanceClock(16);
   m->Tick();
-  EXPECT_FLOAT_EQ(a->LastDt, 0.05f) << "time scale applies under the cap";
-  platform_->AdvanceClock(1000);
-  m->Tick();
-  EXPECT_FLOAT_EQ(a->LastDt, 0.05f) << "the cap is 0.1 s times the time scale";
+  EXPECT_FLOAT_EQ(a->LastDt, 0.008f) << "the time scale shortens the step";
 }
 
-TEST_F(MotherTest, CameraShakeDecaysAndIsClamped) {
+TEST_F(MotherTest, CameraShakeDecaysByStepAndIsClamped) {
   Mother* m = Actor::M;
   Frame();
   m->CamShakeAmount = 0.5f;
-  platform_->AdvanceClock(100);
+  platform_->AdvanceClock(96);
   m->Tick();
-  EXPECT_NEAR(m->CamShakeAmount, 0.3f, 1e-6);
+  EXPECT_NEAR(m->CamShakeAmount, 0.5f - 6 * 0.032f, 1e-6);
   mother::CamShake(5);
-  EXPECT_FLOAT_EQ(m->CamShakeAmount, 5.3f);
-  platform_->AdvanceClock(100);
+  EXPECT_FLOAT_EQ(m->CamShakeAmount, 5.308f);
+  platform_->AdvanceClock(16);
   m->Tick();
   EXPECT_FLOAT_EQ(m->CamShakeAmount, 1.0f);
   for (int i = 0; i < 10; i++) {

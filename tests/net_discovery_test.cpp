@@ -7,8 +7,8 @@
 
 #include "net/discovery.h"
 #include "net/socket.h"
-#include "shell/ini.h"
-#include "shell/lan.h"
+#include "shell/settings/ini.h"
+#include "shell/netgame/lan.h"
 #include "core/files.h"
 #include <algorithm>
 #include <filesystem>

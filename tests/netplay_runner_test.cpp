@@ -22,7 +22,7 @@
 #include "render/bmp.h"
 #include "net/discovery.h"
 #include "net/socket.h"
-#include "shell/netplay.h"
+#include "shell/netgame/netplay.h"
 #include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
 

@@ -8,11 +8,11 @@
 
 #include "core/files.h"
 #include "core/sound_volume.h"
-#include "shell/config.h"
-#include "shell/ini.h"
-#include "shell/options.h"
-#include "shell/options_screen.h"
-#include "shell/pause.h"
+#include "shell/settings/config.h"
+#include "shell/settings/ini.h"
+#include "shell/settings/options.h"
+#include "shell/screens/options_screen.h"
+#include "shell/screens/pause.h"
 #include "tests/shell_fixture.h"
 
 namespace {

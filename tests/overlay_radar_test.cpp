@@ -12,7 +12,7 @@
 #include "battle/trap.h"
 #include "core/registry.h"
 #include "render/subs.h"
-#include "shell/overlay_radar.h"
+#include "shell/hud/overlay_radar.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"

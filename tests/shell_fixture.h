@@ -12,7 +12,7 @@
 
 #include "battle/unit.h"
 #include "core/registry.h"
-#include "shell/flow.h"
+#include "shell/app/flow.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "stage/map.h"

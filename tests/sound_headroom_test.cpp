@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "core/sound_volume.h"
-#include "shell/options.h"
+#include "shell/settings/options.h"
 #include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"
 

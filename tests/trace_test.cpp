@@ -14,7 +14,7 @@
 #include "core/effects.h"
 #include "core/registry.h"
 #include "shell/test_.h"
-#include "shell/trace.h"
+#include "runner/trace.h"
 #include "stage/map.h"
 #include "tests/bake_fixture.h"
 #include "tests/runner_fixture.h"

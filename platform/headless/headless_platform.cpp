@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 // OSMesa never frees some of its own bookkeeping (a little at start-up and
@@ -127,16 +128,36 @@ void HeadlessPlatform::AdvanceClock(uint32_t ms) {
   FireDueTimers();
 }
 
+void HeadlessPlatform::Fold(bool withTaps) {
+  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
+  if (!withTaps) return;
+  for (int k = 0; k < kKeyCount; k++)
+    if (taps_[k]) keys_[k] = 1;
+}
+
 void HeadlessPlatform::BeginFrame() {
   const int64_t frame = framesStarted_;
   if (frame > 0) AdvanceClock(stepMs_);
+  // Without a world manager's steps, a tap shows for one frame.
+  if (!stepping_) std::fill(std::begin(taps_), std::end(taps_), 0);
   while (nextKeyEvent_ < keyEvents_.size() && keyEvents_[nextKeyEvent_].frame <= frame) {
     ApplyEvent(keyEvents_[nextKeyEvent_++]);
   }
-  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
-  latch_.HoldInto(keys_);
+  Fold(true);
   if (frameHook_) frameHook_(frame);
   ++framesStarted_;
+}
+
+void HeadlessPlatform::BeginStep(int64_t worldMs, bool held) {
+  stepping_ = true;
+  if (!held) {
+    while (nextTimeEvent_ < timeEvents_.size() && timeEvents_[nextTimeEvent_].frame <= worldMs)
+      ApplyEvent(timeEvents_[nextTimeEvent_++]);
+    if (stepHook_) stepHook_(stepsStarted_, worldMs);
+    ++stepsStarted_;
+  }
+  Fold(true);
+  std::fill(std::begin(taps_), std::end(taps_), 0);
 }
 
 bool HeadlessPlatform::FramesExhausted() const {
@@ -159,18 +180,23 @@ void HeadlessPlatform::SetSize(int width, int height) {
 
 void HeadlessPlatform::SetScript(std::vector<KeyEvent> events) {
   keyEvents_.clear();
+  timeEvents_.clear();
   quitFrames_.clear();
   for (const KeyEvent& event : events) {
     if (event.kind == KeyEvent::Quit)
       quitFrames_.push_back(event.frame);
+    else if (event.atWorldTime)
+      timeEvents_.push_back(event);
     else
       keyEvents_.push_back(event);
   }
   // Stable, so a down and an up in the same frame keep their order.
-  std::stable_sort(keyEvents_.begin(), keyEvents_.end(),
-                   [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+  auto byWhen = [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; };
+  std::stable_sort(keyEvents_.begin(), keyEvents_.end(), byWhen);
+  std::stable_sort(timeEvents_.begin(), timeEvents_.end(), byWhen);
   std::sort(quitFrames_.begin(), quitFrames_.end());
   nextKeyEvent_ = 0;
+  nextTimeEvent_ = 0;
   nextQuit_ = 0;
 }
 
@@ -187,6 +213,8 @@ void HeadlessPlatform::AddEvents(const std::vector<KeyEvent>& events) {
 }
 
 void HeadlessPlatform::SetFrameHook(std::function<void(int64_t)> hook) { frameHook_ = std::move(hook); }
+
+void HeadlessPlatform::SetStepHook(std::function<void(int64_t, int64_t)> hook) { stepHook_ = std::move(hook); }
 
 void HeadlessPlatform::SetFrameLimit(int64_t frames) { frameLimit_ = frames; }
 
@@ -213,26 +241,26 @@ void HeadlessPlatform::ApplyEvent(const KeyEvent& event) {
 void HeadlessPlatform::SetKey(int code, bool down) {
   if (code < 0 || code >= kKeyCount) return;
   keyboard_[code] = down ? 1 : 0;
-  if (down) latch_.Press(code);
-  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
+  if (down) taps_[code] = 1;
+  Fold(false);
 }
 
 void HeadlessPlatform::SetPadButton(int button, bool down) {
   if (button < 0 || button >= 32) return;
   uint32_t bit = 1u << button;
   pad_.Buttons = down ? pad_.Buttons | bit : pad_.Buttons & ~bit;
-  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
+  Fold(false);
 }
 
 void HeadlessPlatform::SetPadAxis(int axis, int value) {
   if (axis == 0) pad_.AxisX = value;
   if (axis == 1) pad_.AxisY = value;
-  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
+  Fold(false);
 }
 
 void HeadlessPlatform::SetPadHat(uint8_t bits) {
   pad_.Hat = bits;
-  FoldPadFor(pad_, PadPlayer(0, 1), keyboard_, keys_);
+  Fold(false);
 }
 
 void HeadlessPlatform::PushQuit() { ++pushedQuits_; }

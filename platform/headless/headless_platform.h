@@ -12,7 +12,6 @@
 
 #include "platform/gamepad.h"
 #include "platform/headless/key_script.h"
-#include "platform/key_latch.h"
 #include "platform/platform.h"
 
 struct osmesa_context;  // OSMesa's context, from <GL/osmesa.h>
@@ -40,9 +39,13 @@ class HeadlessPlatform : public Platform {
   bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) override;
   // Frame f (counting from 0): the clock steps (not before frame 0), due
   // timers fire, frame f's scripted keys land (a key pressed since the last
-  // frame shows held for this one even if it is already up again, as in the
-  // window), the frame hook runs.
+  // world step shows held until the next step has seen it, even if it is
+  // already up again, as in the window), the frame hook runs.
   void BeginFrame() override;
+  // A world step at worldMs: the script's "@MS" keys due by then land, the
+  // step hook runs, and the step sees the keys with every tap since the
+  // last step. A held frame's read only takes the taps.
+  void BeginStep(int64_t worldMs, bool held) override;
   bool FramesExhausted() const override;
   // Stops the timers; the GL context lives until the destructor.
   void Quit() override;
@@ -56,6 +59,9 @@ class HeadlessPlatform : public Platform {
   void AddEvents(const std::vector<KeyEvent>& events);
   // Called by BeginFrame with the frame number, after that frame's keys.
   void SetFrameHook(std::function<void(int64_t frame)> hook);
+  // Called by BeginStep with the step number (from 0) and its world time,
+  // after the keys due by then and before the step reads them.
+  void SetStepHook(std::function<void(int64_t step, int64_t worldMs)> hook);
   // FramesExhausted() turns true once this many frames started; negative
   // means no limit.
   void SetFrameLimit(int64_t frames);
@@ -72,6 +78,7 @@ class HeadlessPlatform : public Platform {
   void AdvanceClock(uint32_t ms);
 
   int64_t FramesStarted() const { return framesStarted_; }
+  int64_t StepsStarted() const { return stepsStarted_; }
   uint32_t Now() const { return static_cast<uint32_t>(now_); }
   const std::string& Caption() const { return caption_; }
   const GLAttributes& Attributes() const { return attributes_; }
@@ -95,11 +102,16 @@ class HeadlessPlatform : public Platform {
   void FireDueTimers();
   void DestroyContext();
   void ApplyEvent(const KeyEvent& event);
+  // keys_: the keyboard with the pad folded in and, withTaps, every key
+  // pressed since the last step saw them.
+  void Fold(bool withTaps);
 
   double lastFinish_ = 0;
   uint32_t stepMs_;
   uint64_t now_ = 0;  // wider than the ticks so due times never wrap
   int64_t framesStarted_ = 0;
+  int64_t stepsStarted_ = 0;
+  bool stepping_ = false;  // a world manager reads the keys by step
   int64_t frameLimit_ = -1;
 
   osmesa_context* context_ = nullptr;
@@ -111,10 +123,12 @@ class HeadlessPlatform : public Platform {
 
   uint8_t keyboard_[kKeyCount] = {};
   PadState pad_;
-  uint8_t keys_[kKeyCount] = {};  // the keyboard with the pad folded in
-  KeyLatch latch_;                // keys pressed since the last frame began
+  uint8_t keys_[kKeyCount] = {};  // what GetKeyState shows
+  uint8_t taps_[kKeyCount] = {};  // keys pressed since the last step (or frame) saw them
   std::vector<KeyEvent> keyEvents_;  // keys and pad, sorted by frame
   size_t nextKeyEvent_ = 0;
+  std::vector<KeyEvent> timeEvents_;  // "@MS" keys and pad, sorted by world time
+  size_t nextTimeEvent_ = 0;
   std::vector<int64_t> quitFrames_;  // sorted
   size_t nextQuit_ = 0;
   int pushedQuits_ = 0;
@@ -122,6 +136,7 @@ class HeadlessPlatform : public Platform {
   std::vector<Timer> timers_;
   uint64_t timerGeneration_ = 0;  // bumped when Quit drops the timers
   std::function<void(int64_t)> frameHook_;
+  std::function<void(int64_t, int64_t)> stepHook_;
 };
 
 }  // namespace platform

@@ -170,11 +170,15 @@ bool ParseKeyScript(const std::string& text, std::vector<KeyEvent>* out, std::st
     if (frame.rfind("outcome+", 0) == 0) {
       event.afterOutcome = true;
       frame.erase(0, 8);
+    } else if (frame.rfind('@', 0) == 0) {
+      event.atWorldTime = true;
+      frame.erase(0, 1);
     }
     if (!ParseDecimal(frame, &event.frame)) return fail("bad frame number '" + fields[0] + "'");
     if (fields.size() < 2) return fail("missing verb after the frame number");
     const std::string& verb = fields[1];
     if (verb == "quit") {
+      if (event.atWorldTime) return fail("quit is by frame, not by world time");
       if (fields.size() > 2) return fail("unexpected '" + fields[2] + "' after quit");
       event.kind = KeyEvent::Quit;
     } else if (verb == "down" || verb == "up") {

@@ -10,6 +10,10 @@
 //   FRAME pad hat DIR             the d-pad: centre, or up, down, left, right
 //                                 joined with '+' (up+left)
 //
+//   @MS down KEY  (also up, pad ...) before the first world step that
+//                 begins MS milliseconds or more into the world's time (a
+//                 script that plays alike at every frame rate; no quit)
+//
 //   outcome+N down KEY  (also up, pad ...) N frames after the first frame
 //                       whose match outcome is decided (a runner that
 //                       must answer at the end of a match, whenever the
@@ -36,6 +40,8 @@ struct KeyEvent {
   int value = 0;  // PadButton: 1 down, 0 up; PadAxis: the position; PadHat: kHat* bits
   // "outcome+N": frame is N, counted from the first decided outcome.
   bool afterOutcome = false;
+  // "@MS": frame holds MS, milliseconds of world time.
+  bool atWorldTime = false;
 };
 
 // Parses a whole script into *out (replacing its contents). On a malformed

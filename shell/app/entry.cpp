@@ -1,0 +1,151 @@
+// The entry: start-up in its fixed order, the event loop that runs one world
+// frame whenever the event queue is empty (no faster than the frame cap),
+// and the error report.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "battle/unit.h"
+#include "core/light.h"
+#include "core/mother.h"
+#include "core/registry.h"
+#include "core/files.h"
+#include "net/Udp.h"
+#include "render/subs.h"
+#include "shell/settings/config.h"
+#include "shell/app/flow.h"
+#include "shell/app/frame_cap.h"
+#include "shell/settings/ini.h"
+#include "shell/settings/options.h"
+#include "shell/netgame/lan.h"
+#include "shell/test_.h"
+#include "core/world.h"
+#include "stage/map.h"
+
+namespace test_ {
+
+std::unique_ptr<Tcp> udp;
+platform::Screen* Screen = nullptr;
+std::shared_ptr<stage> myStage;
+uint8_t bef[platform::kKeyCount] = {};
+Vector V{0, 1, 0};
+const std::string AviPrms[5] = {"Acceleration", "Weight", "Braking", "Handling", "Strength"};
+std::string FirstStage = "stage01.stg";
+
+// The end of the current pause of the world, in platform milliseconds.
+static bool gPaused = false;
+static uint32_t gPauseEnd = 0;
+
+void Pause(uint32_t ms) {
+  uint32_t end = platform::Get().GetTicks() + ms;
+  if (!gPaused || static_cast<int32_t>(end - gPauseEnd) > 0) gPauseEnd = end;
+  gPaused = true;
+}
+
+bool Paused() {
+  if (gPaused && static_cast<int32_t>(platform::Get().GetTicks() - gPauseEnd) >= 0) gPaused = false;
+  return gPaused;
+}
+
+void ClearPause() { gPaused = false; }
+
+uint32_t Timer(uint32_t interval, void*) {
+  if (Actor::M) Actor::M->Timer1sec();
+  return interval;
+}
+
+std::string ConfigFileName(const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    std::string lower = args[0];
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower.find(".ini") != std::string::npos && files::IsRegularFile(args[0])) return args[0];
+  }
+  return "WR.ini";
+}
+
+void StartUp(const std::vector<std::string>& args) {
+  Mother* m = Actor::M;
+  std::string fileName = ConfigFileName(args);
+  // What a write killed half-way left behind: the files it was replacing
+  // are whole, the temporaries beside them go.
+  for (const std::string& name : {fileName, world::cDatFile, world::cDatFile2}) files::RemoveTemp(name);
+  files::RemoveTemps("ss", "shot", ".bmp");
+  config::Settings settings;
+  {
+    Ini ini(fileName);
+    settings = config::Read(ini, fileName);
+    options::Load(ini);
+    lan::ReadOptions(ini, fileName);
+  }
+  options::FileName() = fileName;
+  options::Apply();
+  Udp::port = settings.ReceivePort;
+  Udp::sport = settings.SendPort;
+  udp = std::make_unique<Tcp>();
+
+  uint32_t flags = (settings.FullScreen & 1) != 0 ? platform::kFullScreen : 0;
+  Screen = subs::SetGLScreen(settings.Width, settings.Height, 16, flags, settings.AntiAlias != 0, Timer);
+
+  auto lamp = Spawn<light>(nullptr);
+  lamp->SetLight({0, 256, 0}, {1, 1, 1, 1}, 240);
+  m->TimeScale = 1.0f;
+  m->bFog = false;
+  auto level = Spawn<Level>(nullptr);
+  m->LevelActor = level;
+  level->Mesh("selback.msh");
+  m->FogColor = {0, 0, 0, 0};
+  m->BackGround(m->FogColor);
+  Spawn<map>(nullptr);
+  myStage = Spawn<stage>(nullptr);
+  m->SetTitle(world::GameTitle + " ver" + world::VersionID);
+  lamp->bHidden = false;
+  m->Mode = world::GAME_TITLE;
+  m->OnPostRender = PostRender;
+  m->OnKeyControl = KeyControl;
+  m->OnCamera = CamFunc;
+}
+
+LoopEnd Loop() {
+  platform::Platform& os = platform::Get();
+  FrameCap cap;
+  for (;;) {
+    int type = 0;
+    if (os.PollEvent(&type)) {
+      if (type == platform::kEventQuit) return LoopEnd::Quit;
+      continue;  // drain every pending event before the next frame
+    }
+    if (Actor::M->bQuit) return LoopEnd::Quit;
+    if (os.FramesExhausted()) return LoopEnd::Frames;
+    os.BeginFrame();
+    // While the world is paused the loop only drains events, so the window
+    // keeps answering; the first frame after the pause gets the paused time
+    // as its (capped) frame time, as after any stall.
+    if (Paused()) {
+      os.Delay(1);  // nothing to draw: do not spin
+      continue;
+    }
+    Actor::M->Tick();
+    cap.Wait(os, options::Number("FrameCap"));
+  }
+}
+
+int Main(const std::vector<std::string>& args, LoopEnd* why, const std::function<void()>& afterStartUp) {
+  LoopEnd end = LoopEnd::Error;
+  try {
+    unit::BuildTable();  // the vehicle table and the unlock markers, before the entry
+    ClearPause();
+    StartUp(args);
+    if (afterStartUp) afterStartUp();
+    end = Loop();
+  } catch (const std::exception& e) {
+    std::printf("Error: %s\n", e.what());
+    std::fflush(stdout);
+  }
+  if (why) *why = end;
+  platform::Get().Quit();
+  return 1;
+}
+
+}  // namespace test_

@@ -1,0 +1,191 @@
+// The overlay of a match: it decides victory or defeat once a side is gone,
+// times the ready, start and outcome banners (holding the vehicles for the
+// first second), moves on to the next stage or back to the title three
+// seconds after the outcome, and draws the stage title, the counters, the
+// computer drivers' life bars, the radar and the network end-of-match panel.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "battle/enemyunit.h"
+#include "battle/item.h"
+#include "battle/myunit.h"
+#include "battle/unit.h"
+#include "core/mother.h"
+#include "core/registry.h"
+#include "net/Udp.h"
+#include "render/subs.h"
+#include "shell/netgame/net_watch.h"
+#include "shell/screens/attract.h"
+#include "shell/hud/overlay_draw.h"
+#include "shell/hud/overlay_radar.h"
+#include "shell/twoplayer/split.h"
+#include "shell/test_.h"
+#include "shell/twoplayer/versus.h"
+#include "stage/map.h"
+
+namespace overlay {
+
+namespace {
+
+// A whole number toward zero, held inside the range of int.
+int Whole(float v) {
+  if (std::isnan(v)) return 0;
+  constexpr float top = static_cast<float>(std::numeric_limits<int>::max() / 2);
+  return static_cast<int>(std::clamp(v, -top, top));
+}
+
+// The outcome banner: large and opaque for a second, then growing and
+// fading out by the end of the second second.
+void OutcomeBanner(const std::string& name, float t) {
+  if (t < 1) {
+    Picture(name, 0, 0, 1.5f, 1);
+  } else if (2 - t > 0) {
+    Picture(name, 0, 0, t + 0.5f, 2 - t);
+  }
+}
+
+void EndOfMatchPanel() {
+  Mother* m = Actor::M;
+  Picture("black.bmp", 0, 0, 8, 0.3f);
+  Text("Z: Retry", -80, -32, White, 0.6f, 0.9f);
+  Text("X: Finish", -80, 0, White, 0.6f, 0.9f);
+  std::string other = "Other's : ";
+  if (m->RemoteAnswer == 1) other += "RETRY";
+  if (m->RemoteAnswer == -1) other += "FINISH";
+  Text(other, -100, 32, White, 0.6f, 0.6f);
+}
+
+// Draws the outcome banner and advances its clock. True when the match has
+// been handed on (next stage or title): this frame's overlay is then over.
+bool Outcome(float dt) {
+  Mother* m = Actor::M;
+  if (m->Outcome != Mother::kWon && m->Outcome != Mother::kLost) return false;
+  bool won = m->Outcome == Mother::kWon;
+  const char* banner = m->NetPlay ? (won ? "str_win.bmp" : "str_lose.bmp")
+                                  : (won ? "str_clear.bmp" : "str_gover.bmp");
+  if (split::IsVersus()) banner = versus::Banner();
+  OutcomeBanner(banner, m->OutcomeTime);
+  m->OutcomeTime += dt;
+  if (!(m->OutcomeTime > 3)) return false;
+  if (m->NetPlay) {
+    EndOfMatchPanel();
+    return false;
+  }
+  if (attract::Running()) {
+    attract::Stop();  // a demonstration never goes on to another stage or the ending
+    return true;
+  }
+  if (split::IsVersus()) {
+    versus::HandOn();
+    return true;
+  }
+  if (won)
+    test_::EndStage();
+  else
+    test_::Reset();
+  return true;
+}
+
+void Banners(float dt) {
+  Mother* m = Actor::M;
+  if (!m->bStarted && !m->StartBanner) {
+    Picture("str_ready.bmp", 0, 0, 1.5f, 1);
+    m->BannerTime += dt;
+    if (m->BannerTime > 1) {
+      m->StartBanner = 1;
+      m->bStarted = 1;
+    }
+  }
+  if (m->StartBanner) {
+    Picture("str_start.bmp", 0, 0, m->BannerTime * 1.5f, 3 - 2 * m->BannerTime);
+    m->BannerTime += dt;
+    if (m->BannerTime > 1.5f) m->StartBanner = 0;
+  }
+}
+
+void StageTitle() {
+  const auto& s = test_::myStage;
+  if (!s) return;
+  if (attract::Running()) {
+    Text("DEMO", -256, -232, White, 0.6f, 0.6f);
+    return;
+  }
+  // The title is written out as it stands, so a "%" in it is just a "%".
+  Text(Field(s->Title.size() + 11, "Stage %d - %s", s->StageCount, s->Title.c_str()), -256, -232,
+       White, 0.6f, 0.6f);
+}
+
+void Counters(const std::shared_ptr<myunit>& player) {
+  // A dark strip under the added pictures keeps them readable on a bright sky.
+  subs::DrawPanel(-128, 216, 384, 52, {0, 0, 0, 0.5f});
+  Picture("life.bmp", -272, 216, 0.75f, 1, 1);
+  Picture("trap.bmp", -176, 216, 0.75f, 1, 1);
+  Picture("ammo.bmp", -80, 216, 0.75f, 1, 1);
+  Picture("megab.bmp", 16, 216, 0.75f, player && player->BoostTime == 0 ? 1.0f : 0.2f, 1);
+  if (!player) {
+    Small("0", -284, 204, 0.5f);
+    Small("0", -188, 204, 0.5f);
+    return;
+  }
+  Text(Field(3, "%d", Whole(player->Life)), -290, 204, White, 0.6f, 0.8f);
+  Text(Field(3, "%d", player->TrapNum), -184, 204, White, 0.6f, 0.8f);
+  for (const auto& power : IterateAll<i_power>())
+    if (power->bTaken && power->Holder.get() == player.get())
+      Text(Field(4, "%1.1f", static_cast<double>(power->Duration)), -92, 204, White, 0.6f, 0.8f);
+}
+
+// The left part of a bar, as wide as the lost share of 256 pixels, shows
+// the first picture of the driver's slot, the rest the second.
+void LifeBars() {
+  static const char* const kLost[3] = {"en1_life.bmp", "en2_life.bmp", "en3_life.bmp"};
+  static const char* const kLeft[3] = {"en1_nolife.bmp", "en2_nolife.bmp", "en3_nolife.bmp"};
+  for (const auto& enemy : IterateAll<enemyunit>()) {
+    int k = enemy->EnemyIndex;
+    if (k < 0 || k > 2) continue;  // only three slots on the screen
+    float lost = 1 - std::min(enemy->Life, enemy->Strength) / enemy->Strength;
+    // A wreck below zero or a vehicle without strength shows an empty bar.
+    lost = std::isfinite(lost) ? std::clamp(lost, 0.0f, 1.0f) : 1.0f;
+    float y = 32.0f * static_cast<float>(k) - 224;
+    // A dark backing under the added bar, and whose bar it is.
+    subs::DrawPanel(160, y, 320, 30, {0, 0, 0, 0.6f});
+    Fill(kLost[k], 192, y, lost * 256, 32);
+    Rest(kLeft[k], 192, y, lost * 256);
+    if (enemy->VehicleType >= 0 && static_cast<size_t>(enemy->VehicleType) < unit::UData.size())
+      Text(unit::UData[static_cast<size_t>(enemy->VehicleType)].Name, 4, y - 8, White, 0.55f, 0.5f);
+  }
+}
+
+}  // namespace
+
+void ConnectionFailed() {
+  const std::string& words = netwatch::LostText();
+  Text(words, -static_cast<float>(words.size()) * 13, -16, White, 0.8f, 1);
+}
+
+void Match(float dt) {
+  Mother* m = Actor::M;
+  auto player = Iterate<myunit>();
+  if (m->Outcome == Mother::kUndecided && split::IsVersus()) {
+    versus::Decide();
+  } else if (m->Outcome == Mother::kUndecided) {
+    if (!player)
+      m->Outcome = Mother::kLost;
+    else if (!Iterate<enemyunit>())
+      m->Outcome = Mother::kWon;
+  }
+  if (!Outcome(dt)) {
+    Banners(dt);
+    if (!m->NetPlay && !split::IsVersus()) StageTitle();
+    // Each half of a shared screen shows its own player's counters.
+    Counters(split::On() ? split::Vehicle(split::DrawingPlayer()) : player);
+    LifeBars();
+    radar::Draw();
+    if (split::IsVersus()) versus::DrawScore();
+  }
+  // The other side has stopped answering for a while, or went away: drawn
+  // last, over the banners and the end-of-match panel.
+  if (netwatch::ConnectionFailedShown()) ConnectionFailed();
+}
+
+}  // namespace overlay

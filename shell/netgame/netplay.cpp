@@ -1,0 +1,323 @@
+// Network play: the messages of a network game and the game shell's calls
+// into the stream channel (test_::udp): the join from the network menu, the
+// vehicle choices of the selection screen, the per-frame ping-pong of state
+// records in a match, and the end-of-match answers. Without a channel (no
+// start-up ran) the calls answer as a network with nobody on it.
+#include "shell/netgame/netplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "battle/enemyunit.h"
+#include "battle/myunit.h"
+#include "battle/unit.h"
+#include "core/mother.h"
+#include "battle/controls.h"
+#include "core/registry.h"
+#include "math/bytes.h"
+#include "net/Udp.h"
+#include "net/address.h"
+#include "net/interfaces.h"
+#include "net/socket.h"
+#include "shell/netgame/net_stream.h"
+#include "shell/netgame/netlink.h"
+#include "shell/test_.h"
+#include "stage/map.h"
+
+namespace netplay {
+
+namespace {
+
+using bytes::PutU32;
+void PutFloat(std::string& out, float f) { bytes::PutF32(out, f); }
+uint32_t GetU32(std::string_view in, size_t at) { return bytes::U32(in, at); }
+float GetFloat(std::string_view in, size_t at) { return bytes::F32(in, at); }
+
+std::vector<std::string> gHostAddresses;
+
+// How far above and below the ground a vehicle can honestly be (a death
+// jump rises about 1000 a second for a second), its fastest speed across
+// the ground (a dash adds 2900 per unit of weight) and up or down.
+constexpr float kLowest = -2000, kHighest = 4000, kFastest = 6000, kFastestUp = 2000;
+// Every repair adds 50; twenty of them is more than a match drops.
+constexpr float kRepairs = 20 * 50;
+
+float Cut(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
+
+// The arena's extent on the ground, from its map's rectangles; false
+// without a map or rectangles.
+bool ArenaBounds(float* sx, float* sz, float* ex, float* ez) {
+  auto arena = Iterate<map>();
+  if (!arena) return false;
+  bool any = false;
+  for (const auto* areas : {&arena->InAreas, &arena->OutAreas})
+    for (const Area& a : *areas) {
+      float lox = std::min(a[map::sx], a[map::ex]), hix = std::max(a[map::sx], a[map::ex]);
+      float loz = std::min(a[map::sy], a[map::ey]), hiz = std::max(a[map::sy], a[map::ey]);
+      if (!std::isfinite(lox) || !std::isfinite(hix) || !std::isfinite(loz) || !std::isfinite(hiz)) continue;
+      *sx = any ? std::min(*sx, lox) : lox;
+      *ex = any ? std::max(*ex, hix) : hix;
+      *sz = any ? std::min(*sz, loz) : loz;
+      *ez = any ? std::max(*ez, hiz) : hiz;
+      any = true;
+    }
+  return any;
+}
+
+// A turn is 65536 units; a heading is kept within one turn either way.
+float Heading(float v) { return std::fmod(v, 65536.0f); }
+
+}  // namespace
+
+std::string SendInfo::toBytes() const {
+  std::string out;
+  out.reserve(Size);
+  PutU32(out, Keys);
+  for (float f : {Location.X, Location.Y, Location.Z, Rotation.Pitch, Rotation.Yaw, Rotation.Roll, Velocity.X,
+                  Velocity.Y, Velocity.Z, Life})
+    PutFloat(out, f);
+  return out;
+}
+
+bool SendInfo::Read(std::string_view bytes, SendInfo* out) {
+  if (bytes.size() < Size) return false;
+  float f[10];
+  for (size_t i = 0; i < 10; i++) {
+    f[i] = GetFloat(bytes, 4 + 4 * i);
+    if (!std::isfinite(f[i])) return false;
+  }
+  out->Keys = GetU32(bytes, 0);
+  out->Location = {f[0], f[1], f[2]};
+  out->Rotation = {f[3], f[4], f[5]};
+  out->Velocity = {f[6], f[7], f[8]};
+  out->Life = f[9];
+  return true;
+}
+
+uint32_t KeyBits(const uint8_t* keys) { return controls::ToBits(controls::FromKeys(keys, 1)); }
+
+SendInfo LocalState(const uint8_t* keys) {
+  SendInfo info;
+  info.Keys = KeyBits(keys);
+  if (auto me = Iterate<myunit>()) {
+    // A vehicle the computer drives (the demonstration's rules) does what it decided.
+    if (me->bComputerDriven) info.Keys = controls::ToBits(me->Drove);
+    info.Location = me->Location;
+    info.Rotation = me->Rotation;
+    info.Velocity = me->Velocity;
+    info.Life = me->Life;
+  }
+  return info;
+}
+
+float MostLife(float strength) { return std::max(strength, 0.0f) + kRepairs; }
+
+void Apply(const SendInfo& info, netunit& remote) {
+  // The wreck falls by itself: nothing holds it in the air.
+  if (remote.bDying || remote.Life <= 0) return;
+  remote.Hold(controls::FromBits(info.Keys));
+  Vector at = info.Location;
+  Vector v = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastestUp, kFastestUp),
+              Cut(info.Velocity.Z, -kFastest, kFastest)};
+  // At an edge no speed takes it further out, so the vehicle does not
+  // coast out between records.
+  auto edge = [](float* p, float* speed, float lo, float hi) {
+    *p = Cut(*p, lo, hi);
+    if ((*p <= lo && *speed < 0) || (*p >= hi && *speed > 0)) *speed = 0;
+  };
+  float sx = 0, sz = 0, ex = 0, ez = 0;
+  if (ArenaBounds(&sx, &sz, &ex, &ez)) {
+    edge(&at.X, &v.X, sx, ex);
+    edge(&at.Z, &v.Z, sz, ez);
+  }
+  edge(&at.Y, &v.Y, kLowest, kHighest);
+  remote.Location = at;
+  remote.Rotation = {Heading(info.Rotation.Pitch), Heading(info.Rotation.Yaw), Heading(info.Rotation.Roll)};
+  remote.Velocity = v;
+  remote.Life = Cut(info.Life, 0, MostLife(remote.Strength));
+}
+
+std::string ChoiceBytes(uint32_t row) {
+  std::string out;
+  PutU32(out, row);
+  return out;
+}
+
+bool ReadChoice(const std::string& message, uint32_t* row) {
+  if (message.empty() || message.size() % 4 != 0) return false;
+  uint32_t last = 0;
+  for (size_t at = 0; at < message.size(); at += 4) {
+    last = GetU32(message, at);
+    if (last >= unit::UData.size()) return false;
+  }
+  *row = last;
+  return true;
+}
+
+void TakeMatchMessage(const std::string& message) {
+  Mother* m = Actor::M;
+  SendInfo info;
+  if (SendInfo::Read(message, &info)) {
+    if (auto remote = Iterate<netunit>()) Apply(info, *remote);
+  }
+  m->bReceivedState = 1;
+  // The other side's outcome can come first: its player may answer while
+  // this side still exchanges records. The answer is kept, not lost, so
+  // neither side waits for it forever.
+  int answer = ReadAnswer(message);
+  if (answer != 0) m->RemoteAnswer = answer;
+}
+
+int ReadAnswer(const std::string& message) {
+  if (message == kRetry) return 1;
+  if (message == kFinish) return -1;
+  return 0;
+}
+
+const std::vector<std::string>& HostAddresses() { return gHostAddresses; }
+
+}  // namespace netplay
+
+namespace netlink {
+
+namespace {
+
+Tcp* Channel() { return test_::udp.get(); }
+uint64_t gRecordsIn = 0;
+// How this match reads the stream; every selection screen starts it anew.
+netplay::MatchReader gReader;
+
+}  // namespace
+
+void Host() {
+  netplay::gHostAddresses = net::LocalAddresses();
+  if (Tcp* c = Channel()) c->bHost = true;
+}
+
+void Call(const std::string& address) { CallAt(address, 0); }
+
+void CallAt(const std::string& address, uint32_t port) {
+  Tcp* c = Channel();
+  if (!c) return;
+  c->bHost = false;
+  c->CallPort = port;
+  c->SendJoinCall(net::ParseAddress(address));
+}
+
+Join Poll() {
+  Tcp* c = Channel();
+  if (!c) return Join::Waiting;
+  if (c->bHost) return c->AnswerJoinCall() ? Join::Connected : Join::Waiting;
+  if (c->GetAnswer()) return Join::Connected;
+  return c->bConnecting ? Join::Waiting : Join::Failed;
+}
+
+void Leave() {
+  netplay::gHostAddresses.clear();
+  Tcp* c = Channel();
+  if (!c) return;
+  // Stop waiting, abandon a call, and drop a connection already made: the
+  // next host or call starts afresh.
+  c->Cancel();
+  // What the other side sent is read first, so that the close reaches it as
+  // a clean end of the stream (it left), not as a reset.
+  if (c->bConnected || c->bHost) {
+    c->ReceiveAll();
+    net::ShutdownSending(c->Sock);
+  }
+  c->close();
+  c->bConnected = false;
+  c->bPeerLost = c->bPeerClosed = false;
+  c->Buffers.clear();
+  c->Stream.Clear();
+  gReader = {};
+}
+
+void SendChoice(uint32_t row) {
+  if (Tcp* c = Channel()) c->SendByList(netplay::ChoiceBytes(row));
+}
+
+bool ReceiveChoice(uint32_t* row) {
+  Tcp* c = Channel();
+  if (!c) return false;
+  c->ReceiveAll();
+  gReader = {};
+  // Before this side has chosen the other cannot have started its match,
+  // so every choice waiting is one; afterwards only the first is, and what
+  // follows it (the first record) is the match's.
+  return netplay::TakeChoice(c->Stream, !Actor::M->bLocalReady, row);
+}
+
+void SendAnswer(bool retry) {
+  if (Tcp* c = Channel()) c->SendByList(retry ? netplay::kRetry : netplay::kFinish);
+}
+
+int ReceiveAnswer() {
+  Tcp* c = Channel();
+  if (!c) return 0;
+  c->ReceiveAll();
+  // Late records are read whole and passed over; only an answer counts.
+  return netplay::TakeMatch(c->Stream, gReader).Answer;
+}
+
+// Until the other side's first record arrives a record goes out every
+// frame; from then on one record answers each message received, and a
+// frame with nothing received sends only a probe, which keeps the failure
+// count honest.
+void Exchange(const uint8_t* keys) {
+  Tcp* c = Channel();
+  if (!c) return;
+  Mother* m = Actor::M;
+  // What the selection screen left after the other side's choice (its
+  // first record, read together with it) counts as received in the first frame.
+  bool received = c->ReceiveAll() || (!m->bReceivedState && c->Stream.Size() > 0);
+  if (!received && m->bReceivedState) {
+    c->SendByList(std::string());
+    return;
+  }
+  c->SendByList(netplay::LocalState(keys).toBytes());
+  if (!received) return;
+  m->bReceivedState = 1;
+  // The newest whole record of the frame moves the other vehicle; an
+  // answer that came early is kept, so neither side waits for it forever.
+  netplay::MatchInput in = netplay::TakeMatch(c->Stream, gReader);
+  gRecordsIn += in.Records;
+  if (in.bRecord) {
+    if (auto remote = Iterate<netunit>()) netplay::Apply(in.Newest, *remote);
+  }
+  if (in.Answer != 0) m->RemoteAnswer = in.Answer;
+}
+
+unsigned SendFailures() {
+  Tcp* c = Channel();
+  return c ? c->SendFailures : 0;
+}
+
+bool PeerLost() {
+  Tcp* c = Channel();
+  return c && c->bPeerLost;
+}
+
+bool PeerClosed() {
+  Tcp* c = Channel();
+  return c && c->bPeerClosed;
+}
+
+uint64_t BytesIn() {
+  Tcp* c = Channel();
+  return c ? c->BytesIn : 0;
+}
+
+uint64_t RecordsIn() { return gRecordsIn; }
+
+int RoundTripMs() { return -1; }
+
+std::string CallFailure() {
+  Tcp* c = Channel();
+  if (!c || c->LastFailure == Tcp::CallFailure::None) return std::string();
+  std::string to = net::AddressText(c->PeerAddress.Number);
+  return c->LastFailure == Tcp::CallFailure::Refused ? "No game waiting at " + to : "No answer from " + to;
+}
+
+}  // namespace netlink

@@ -1,0 +1,63 @@
+// The rounds of a Versus match and its score.
+#include "shell/twoplayer/versus.h"
+
+#include <string>
+
+#include "battle/myunit.h"
+#include "core/mother.h"
+#include "render/subs.h"
+#include "shell/hud/overlay_draw.h"
+#include "shell/twoplayer/split.h"
+#include "shell/test_.h"
+
+namespace versus {
+
+namespace {
+int gWins[2] = {0, 0};
+int gWinner = 0;
+}  // namespace
+
+void Clear() {
+  gWins[0] = gWins[1] = 0;
+  gWinner = 0;
+}
+
+void Decide() {
+  Mother* m = Actor::M;
+  bool one = split::Vehicle(1) != nullptr, two = split::Vehicle(2) != nullptr;
+  if (one && two) return;
+  gWinner = one ? 1 : two ? 2 : 0;
+  if (gWinner) gWins[gWinner - 1]++;
+  m->Outcome = gWinner ? 1 : 2;
+}
+
+int RoundWinner() { return gWinner; }
+int Wins(int player) { return gWins[player == 2 ? 1 : 0]; }
+
+const char* Banner() { return gWinner == split::DrawingPlayer() ? "str_win.bmp" : "str_lose.bmp"; }
+
+void HandOn() {
+  Mother* m = Actor::M;
+  if (gWins[0] >= kWinsNeeded || gWins[1] >= kWinsNeeded) {
+    Clear();
+    test_::Reset();
+    return;
+  }
+  // The next round on the same arena, from the ready banner.
+  m->bStarted = m->StartBanner = m->Outcome = 0;
+  m->BannerTime = m->OutcomeTime = 0;
+  gWinner = 0;
+  test_::GameStart();
+}
+
+void DrawScore() {
+  bool over = gWins[0] >= kWinsNeeded || gWins[1] >= kWinsNeeded;
+  std::string score = "P1  " + std::to_string(gWins[0]) + " - " + std::to_string(gWins[1]) + "  P2";
+  subs::DrawPanel(0, -190, 260, 40, {0, 0, 0, 0.6f});
+  overlay::Text(score, -static_cast<float>(score.size()) * 32 * 0.6f * 0.8f / 2, -202, overlay::White, 0.6f, 0.8f);
+  if (over && gWinner)
+    overlay::Text(gWinner == 1 ? "PLAYER 1 WINS THE MATCH" : "PLAYER 2 WINS THE MATCH", -23 * 32 * 0.6f * 0.7f / 2,
+                  100, {1, 0.85f, 0.3f, 1}, 0.6f, 0.7f);
+}
+
+}  // namespace versus
