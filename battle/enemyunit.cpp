@@ -9,6 +9,7 @@
 #include "battle/myunit.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "stage/map.h"
 
 void enemyunit::DP() {
   unit::DP();
@@ -104,7 +105,39 @@ DriverControls enemyunit::Decide(unit& self, const unit& target) {
 void netunit::EnemyProc() {}
 
 void netunit::Tick(float dt) {
+  Smooth.Step(dt);
   enemyunit::Tick(dt);
   // Each received set of controls acts for one frame only.
   bLeft = bRight = bForward = bBack = bShot = bTrap = bBoost = false;
+}
+
+void netunit::TakeState(const Vector& at, const Rotator& rotation, const Vector& velocity, float lead) {
+  Vector drawnAt = DrawnLocation();
+  float drawnYaw = DrawnYaw();
+  Location = at;
+  Rotation = rotation;
+  Velocity = velocity;
+  Smooth.Took(drawnAt, drawnYaw, at, rotation.Yaw, velocity, lead);
+}
+
+Vector netunit::DrawnLocation() const {
+  auto arena = Iterate<map>();
+  return Smooth.Location(Location, Velocity, arena.get());
+}
+
+float netunit::DrawnYaw() const { return Smooth.Yaw(Rotation.Yaw); }
+
+void netunit::DrawStep() {
+  // Drawn where the smoothing puts it; the simulated pose is back before anything else reads it.
+  Vector at = Location, shift = DrawnLocation() - at;
+  float yaw = Rotation.Yaw, turn = DrawnYaw() - yaw;
+  Actor::Pose was = StepPose;
+  Location += shift;
+  Rotation.Yaw += turn;
+  StepPose.Location += shift;
+  StepPose.Rotation.Yaw += turn;
+  enemyunit::DrawStep();
+  Location = at;
+  Rotation.Yaw = yaw;
+  StepPose = was;
 }

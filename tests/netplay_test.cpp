@@ -15,6 +15,7 @@
 #include "net/interfaces.h"
 #include "render/subs.h"
 #include "shell/netgame/net_watch.h"
+#include "shell/screens/hints.h"
 #include "shell/netgame/netlink.h"
 #include "shell/netgame/netplay.h"
 #include "shell/screens/select.h"
@@ -471,6 +472,89 @@ std::vector<std::string> TextsDrawn() {
 
 bool Drawn(const std::vector<std::string>& texts, const std::string& s) {
   return std::find(texts.begin(), texts.end(), s) != texts.end();
+}
+
+// The other side confirmed twice (Z again as its match began): the second
+// choice comes in front of its first record, in the same read or its own,
+// and the record is still read whole, never four bytes late.
+TEST_F(NetplayExchange, ALateChoiceNeverShiftsARecord) {
+  Mother* m = Actor::M;
+  std::shared_ptr<netunit> remote;
+  for (bool sameRead : {true, false}) {
+    SCOPED_TRACE(sameRead ? "one read" : "two reads");
+    Connect();
+    m->Mode = world::GAME_SELECT;
+    m->bLocalReady = m->bRemoteReady = m->bReceivedState = 0;
+    test_::SelectStart();
+    Tap(key::Z);
+    PeerSends(U32(2));
+    Keys();
+    ASSERT_EQ(m->bRemoteReady, 1);
+    KillAll<selector>();
+    if (!remote) remote = StartMatch();
+    m->Mode = world::GAME_PLAY;
+    remote->Location = {500, 0, 500};
+    remote->Life = 100;
+    // Keys 0 and a velocity whose Z is 0: read four bytes late, its life would be 0.
+    std::string record = Record(0, {300, 0, -200}, {0, 1000, 0}, {40, 0, 0}, 40);
+    if (sameRead) {
+      PeerSends(U32(2) + record);
+    } else {
+      PeerSends(U32(2));
+      Keys();
+      PeerSends(record);
+    }
+    Keys();
+    EXPECT_EQ(remote->Location.X, 300);
+    EXPECT_EQ(remote->Location.Z, -200);
+    EXPECT_FLOAT_EQ(remote->Life, 40);
+  }
+}
+
+// A record whose heading bytes spell "RETRY" is a record, in the match and
+// after it; an answer counts only where a message begins.
+TEST_F(NetplayExchange, AnAnswerIsReadOnlyWhereAMessageBegins) {
+  Mother* m = Actor::M;
+  auto remote = StartMatch();
+  std::string spelled = Record(2, {10, 0, 20}, {}, {}, 60);
+  spelled.replace(20, 5, "RETRY");  // the yaw and the first byte of the roll
+  PeerSends(Record(2, {5, 0, 5}, {}, {}, 60));
+  Keys();
+  PeerSends(spelled);
+  Keys();
+  EXPECT_EQ(remote->Location.X, 10) << "the record moved the vehicle";
+  EXPECT_EQ(m->RemoteAnswer, 0) << "and is no answer";
+  // After the match: late records, one of them spelling the answer, then the real one.
+  m->OutcomeTime = 4;
+  m->LocalAnswer = 1;
+  PeerSends(spelled + spelled);
+  Keys();
+  EXPECT_EQ(m->RemoteAnswer, 0);
+  EXPECT_EQ(m->Mode, world::GAME_PLAY);
+  PeerSends(spelled + "RETRY");
+  Keys();
+  EXPECT_EQ(m->RemoteAnswer, 1);
+}
+
+// With the keys panel open in a match the vehicle still obeys the keys, and
+// the record says so.
+TEST_F(NetplayExchange, TheKeysPanelChangesNothingThatIsSent) {
+  StartMatch();
+  Hold(key::Up);
+  Hold(key::Z);
+  Tap(platform::key::F1);
+  ASSERT_TRUE(hints::PanelShown());
+  PeerReads();
+  Keys();
+  std::string sent;
+  ASSERT_TRUE(nettest::Within([&] {
+    sent += PeerReads();
+    return sent.size() >= 44;
+  }));
+  SendInfo last;
+  ASSERT_TRUE(SendInfo::Read(sent.substr(sent.size() - 44), &last));
+  EXPECT_EQ(last.Keys, 2u | 16u) << "Up and Z held";
+  hints::ShowPanel(false);
 }
 
 // A peer that closes, resets or falls silent in a match is named on the

@@ -20,6 +20,7 @@
 #include "net/address.h"
 #include "net/interfaces.h"
 #include "net/socket.h"
+#include "platform/platform.h"
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
 #include "shell/test_.h"
@@ -35,6 +36,12 @@ uint32_t GetU32(std::string_view in, size_t at) { return bytes::U32(in, at); }
 float GetFloat(std::string_view in, size_t at) { return bytes::F32(in, at); }
 
 std::vector<std::string> gHostAddresses;
+// The round trip as the ping-pong of records measures it: the time from
+// one message received to the next (each is the answer to our last
+// record), smoothed; negative while unknown.
+float gRoundTripMs = -1;
+uint32_t gLastHeardMs = 0;
+bool gHeardOnce = false;
 
 // How far above and below the ground a vehicle can honestly be (a death
 // jump rises about 1000 a second for a second), its fastest speed across
@@ -111,6 +118,24 @@ SendInfo LocalState(const uint8_t* keys) {
   return info;
 }
 
+float OneWaySeconds() { return gRoundTripMs < 0 ? 0 : gRoundTripMs / 2000; }
+
+void HeardAt(uint32_t ms) {
+  if (gHeardOnce) {
+    float gap = static_cast<float>(ms - gLastHeardMs);
+    gRoundTripMs = gRoundTripMs < 0 ? gap : gRoundTripMs * 0.8f + gap * 0.2f;
+  }
+  gHeardOnce = true;
+  gLastHeardMs = ms;
+}
+
+void ForgetRoundTrip() {
+  gRoundTripMs = -1;
+  gHeardOnce = false;
+}
+
+int RoundTripMs() { return gRoundTripMs < 0 ? -1 : static_cast<int>(std::lround(gRoundTripMs)); }
+
 float MostLife(float strength) { return std::max(strength, 0.0f) + kRepairs; }
 
 void Apply(const SendInfo& info, netunit& remote) {
@@ -132,9 +157,8 @@ void Apply(const SendInfo& info, netunit& remote) {
     edge(&at.Z, &v.Z, sz, ez);
   }
   edge(&at.Y, &v.Y, kLowest, kHighest);
-  remote.Location = at;
-  remote.Rotation = {Heading(info.Rotation.Pitch), Heading(info.Rotation.Yaw), Heading(info.Rotation.Roll)};
-  remote.Velocity = v;
+  remote.TakeState(at, {Heading(info.Rotation.Pitch), Heading(info.Rotation.Yaw), Heading(info.Rotation.Roll)}, v,
+                   OneWaySeconds());
   remote.Life = Cut(info.Life, 0, MostLife(remote.Strength));
 }
 
@@ -243,6 +267,7 @@ bool ReceiveChoice(uint32_t* row) {
   if (!c) return false;
   c->ReceiveAll();
   gReader = {};
+  netplay::ForgetRoundTrip();
   // Before this side has chosen the other cannot have started its match,
   // so every choice waiting is one; afterwards only the first is, and what
   // follows it (the first record) is the match's.
@@ -283,6 +308,8 @@ void Exchange(const uint8_t* keys) {
   // answer that came early is kept, so neither side waits for it forever.
   netplay::MatchInput in = netplay::TakeMatch(c->Stream, gReader);
   gRecordsIn += in.Records;
+  // Only once the ping-pong runs does the time between messages measure the link.
+  if (in.Records > 0 && m->bReceivedState) netplay::HeardAt(platform::Get().GetTicks());
   if (in.bRecord) {
     if (auto remote = Iterate<netunit>()) netplay::Apply(in.Newest, *remote);
   }
@@ -311,7 +338,7 @@ uint64_t BytesIn() {
 
 uint64_t RecordsIn() { return gRecordsIn; }
 
-int RoundTripMs() { return -1; }
+int RoundTripMs() { return netplay::RoundTripMs(); }
 
 std::string CallFailure() {
   Tcp* c = Channel();
