@@ -105,25 +105,21 @@ DriverControls enemyunit::Decide(unit& self, const unit& target) {
 void netunit::EnemyProc() {}
 
 void netunit::Tick(float dt) {
-  Smooth.Step(dt);
+  auto arena = Iterate<map>();
+  Smooth.Step(dt, Location, Velocity, Rotation.Yaw, arena.get());
   enemyunit::Tick(dt);
   // Each received set of controls acts for one frame only.
   bLeft = bRight = bForward = bBack = bShot = bTrap = bBoost = false;
 }
 
 void netunit::TakeState(const Vector& at, const Rotator& rotation, const Vector& velocity, float lead) {
-  Vector drawnAt = DrawnLocation();
-  float drawnYaw = DrawnYaw();
   Location = at;
   Rotation = rotation;
   Velocity = velocity;
-  Smooth.Took(drawnAt, drawnYaw, at, rotation.Yaw, velocity, lead);
+  Smooth.Took(rotation.Yaw, lead);
 }
 
-Vector netunit::DrawnLocation() const {
-  auto arena = Iterate<map>();
-  return Smooth.Location(Location, Velocity, arena.get());
-}
+Vector netunit::DrawnLocation() const { return Smooth.Location(Location); }
 
 float netunit::DrawnYaw() const { return Smooth.Yaw(Rotation.Yaw); }
 

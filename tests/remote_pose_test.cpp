@@ -65,18 +65,16 @@ Figures Play(float every, float delay, float jitter, int lose) {
         ++it;
         continue;
       }
-      Vector drawn = pose.Location(sim, velocity, nullptr);
-      float drawnYaw = pose.Yaw(yaw);
       sim = it->state.at, velocity = it->state.velocity, yaw = it->state.yaw;
-      pose.Took(drawn, drawnYaw, sim, yaw, velocity, delay);
+      pose.Took(yaw, delay);
       EXPECT_EQ(sim, it->state.at) << "the simulated vehicle is what the record says";
       any = true;
       it = flight.erase(it);
     }
+    pose.Step(kStep, sim, velocity, yaw, nullptr);
     sim += velocity * kStep;  // coasting
-    pose.Step(kStep);
     if (!any || t < 1) continue;
-    Vector drawn = pose.Location(sim, velocity, nullptr), truth = At(t + kStep).at;
+    Vector drawn = pose.Location(sim), truth = At(t + kStep).at;
     errors.push_back((drawn - truth).vsize());
     raw.push_back((sim - truth).vsize());
     if (errors.size() > 1) r.jump = std::max(r.jump, (drawn - lastDrawn).vsize());
@@ -119,14 +117,16 @@ TEST_F(RemotePoseWalls, NeverDrawnThroughAWall) {
   auto arena = Spawn<map>(nullptr);
   arena->AddArea(-2000, -2000, 2000, 2000, true);
   arena->AddArea(100, -500, 300, 500, false);  // an obstacle ahead
-  RemotePose pose;
-  Vector at{0, 0, 0}, velocity{2000, 0, 0};
-  pose.Took(at, 16384, at, 16384, velocity, 0.2f);  // 400 units ahead: beyond the obstacle
-  Vector drawn = pose.Location(at, velocity, arena.get());
+  RemotePose toWall, open;
+  Vector at{0, 0, 0};
+  toWall.Took(16384, 0.2f);  // over 400 units ahead: beyond the obstacle
+  toWall.Step(0.016f, at, {2000, 0, 0}, 16384, arena.get());
+  Vector drawn = toWall.Location(at);
   EXPECT_TRUE(arena->OnGround(drawn.X, drawn.Z, 0)) << drawn.X;
   EXPECT_LE(drawn.X, 100);
-  Vector open = pose.Location(at, {0, 0, 1000}, arena.get());
-  EXPECT_FLOAT_EQ(open.Z, 200) << "in the open it runs ahead freely";
+  open.Took(0, 0.2f);
+  open.Step(0.016f, at, {0, 0, 1000}, 0, arena.get());
+  EXPECT_FLOAT_EQ(open.Location(at).Z, 216) << "in the open it runs ahead freely";
 }
 
 }  // namespace
