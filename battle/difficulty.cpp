@@ -43,7 +43,7 @@ void Build(enemyunit& driver) {
   if (current == Easy) driver.Strength *= driver_easy::kStrengthShare;
 }
 
-DriverControls Decide(enemyunit& self, const unit& target) {
+Controls Decide(enemyunit& self, const unit& target) {
   switch (current) {
     case Easy: return driver_easy::Decide(self, target, &self.Memory);
     case Hard: return driver_hard::Decide(self, target, &self.Memory);

@@ -26,6 +26,6 @@ void Build(enemyunit& driver);
 
 // This frame's controls for a computer driver of the current level chasing
 // `target`: Normal is enemyunit::Decide itself.
-DriverControls Decide(enemyunit& self, const unit& target);
+Controls Decide(enemyunit& self, const unit& target);
 
 }  // namespace difficulty

@@ -8,7 +8,7 @@
 #include "battle/driver_ground.h"
 #include "battle/driver_hard.h"
 #include "core/registry.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace driver_easy {
 
@@ -72,9 +72,9 @@ bool OnPlayersScreen(const unit& self, const unit& player) {
   return vector::Dot(d * (1 / dist), Ground(player.Rotation.toVect()).unit()) > kSeenCone;
 }
 
-DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
+Controls Decide(unit& self, const unit& target, DriverMemory* memory) {
   Vector before = self.Rotation.toVect();
-  DriverControls c = enemyunit::Decide(self, target);
+  Controls c = enemyunit::Decide(self, target);
   float dist = (self.Location - target.Location).vsize();
   float myAim = vector::Dot((target.Location - self.Location).unit(), before);
 
@@ -147,9 +147,9 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   self.Rotation = (before + (goal - self.Location).unit() * rate).unit().toRot();
 
   memory->FireHold = memory->FireHold > self.DeltaTime ? memory->FireHold - self.DeltaTime : 0;
-  if (c.Shot && (waiting || memory->FireHold > 0 || !seen)) c.Shot = false;
+  if (c.Fire && (waiting || memory->FireHold > 0 || !seen)) c.Fire = false;
   if (waiting) c.Trap = false;
-  if (c.Shot && self.ShotWait == 0) memory->FireHold = kShotPause;
+  if (c.Fire && self.ShotWait == 0) memory->FireHold = kShotPause;
   // No dash at a distant player; a boost only to get away from one right behind.
   if (c.Boost && !(dist < 256 && myAim < -0.6f)) c.Boost = false;
   if (c.Trap && !(dist < 160 && myAim < -0.8f)) c.Trap = false;

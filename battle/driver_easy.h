@@ -67,6 +67,6 @@ bool OnPlayersScreen(const unit& self, const unit& player);
 
 // This frame's controls; steers self's Rotation as the computer driver does,
 // at about half its rate. Reads self's DeltaTime as the last frame's.
-DriverControls Decide(unit& self, const unit& target, DriverMemory* memory);
+Controls Decide(unit& self, const unit& target, DriverMemory* memory);
 
 }  // namespace driver_easy

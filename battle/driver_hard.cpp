@@ -9,7 +9,7 @@
 #include "battle/driver_ground.h"
 #include "battle/shot.h"
 #include "core/registry.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace driver_hard {
 
@@ -110,7 +110,7 @@ float ShotMiss(const unit& self, const unit& target) {
   return (d + w * t).vsize();
 }
 
-DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
+Controls Decide(unit& self, const unit& target, DriverMemory* memory) {
   Vector h = Ground(self.Rotation.toVect()).unit();
   Vector toTarget = Ground(target.Location - self.Location);
   float dist = toTarget.vsize();
@@ -135,7 +135,7 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   if (!memory->Reversing && onCourse < kBackRound && dist < 1200 && !chased) memory->Reversing = true;
   if (memory->Reversing && (onCourse > kDriveOn || chased)) memory->Reversing = false;
 
-  DriverControls c;
+  Controls c;
   if (memory->Reversing) {
     c.Back = true;
   } else if (dist < 300 && myAim > 0.9f && self.Speed > 30 && !chased) {
@@ -143,7 +143,7 @@ DriverControls Decide(unit& self, const unit& target, DriverMemory* memory) {
   } else {
     c.Forward = true;
   }
-  c.Shot = dist < 1500 && ShotMiss(self, target) < 50;
+  c.Fire = dist < 1500 && ShotMiss(self, target) < 50;
   if (self.BoostTime == 0) {
     bool closeIn = dist > 900 && onCourse > 0.995f && myAim > 0.99f &&
                    (!HasGround(arena) || FreeRun(self, arena, h, 1500) >= 1500);

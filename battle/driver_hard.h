@@ -32,6 +32,6 @@ float ShotMiss(const unit& self, const unit& target);
 
 // This frame's controls; steers self's Rotation as the computer driver does.
 // Reads self's DeltaTime as the last frame's.
-DriverControls Decide(unit& self, const unit& target, DriverMemory* memory);
+Controls Decide(unit& self, const unit& target, DriverMemory* memory);
 
 }  // namespace driver_hard

@@ -9,7 +9,7 @@
 #include "battle/myunit.h"
 #include "core/mother.h"
 #include "core/registry.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 void enemyunit::DP() {
   unit::DP();
@@ -22,18 +22,6 @@ void enemyunit::Tick(float dt) {
   EnemyProc();
   DeltaTime = dt;
   Drive(Held());
-}
-
-Controls enemyunit::ControlsOf(const DriverControls& d) {
-  Controls c;
-  c.Left = d.Left;
-  c.Right = d.Right;
-  c.Forward = d.Forward;
-  c.Back = d.Back;
-  c.Fire = d.Shot;
-  c.Trap = d.Trap;
-  c.Boost = d.Boost;
-  return c;
 }
 
 Controls enemyunit::Held() const {
@@ -62,10 +50,10 @@ void enemyunit::EnemyProc() {
   // Without a player the controls of the last decided frame stay.
   std::shared_ptr<myunit> player = Iterate<myunit>();
   if (!player) return;
-  Hold(ControlsOf(difficulty::Decide(*this, *player)));
+  Hold(difficulty::Decide(*this, *player));
 }
 
-DriverControls enemyunit::Decide(unit& self, const unit& target) {
+Controls enemyunit::Decide(unit& self, const unit& target) {
   float dist = (self.Location - target.Location).vsize();
   // 1 when the target points straight at this vehicle.
   float playerAim = vector::Dot((self.Location - target.Location).unit(), target.Rotation.toVect());
@@ -73,7 +61,7 @@ DriverControls enemyunit::Decide(unit& self, const unit& target) {
   float myAim = vector::Dot((target.Location - self.Location).unit(), self.Rotation.toVect());
   Rotator toPlayer = (target.Location - self.Location).toRot();
 
-  DriverControls c;
+  Controls c;
   if (playerAim > 0.95f) c.Forward = true;
   if (dist > 256)
     c.Forward = true;
@@ -81,7 +69,7 @@ DriverControls enemyunit::Decide(unit& self, const unit& target) {
     c.Boost = true;
   // The target is close behind.
   if (dist < 192 && ((myAim < 0 && vector::frand() < 0.2f) || myAim < -0.8f)) c.Trap = true;
-  c.Shot = std::fabs(1 - myAim) <= 0.2f;
+  c.Fire = std::fabs(1 - myAim) <= 0.2f;
   if (myAim > 0.96f) {
     if (dist > 384 && myAim > 0.996f) c.Boost = true;  // dash at a distant target straight ahead
     if (self.Speed > 30) {  // slow down while lined up

@@ -7,11 +7,6 @@
 #include "battle/remote_pose.h"
 #include "battle/unit.h"
 
-// The seven controls a computer driver decides for one frame.
-struct DriverControls {
-  bool Left = false, Right = false, Forward = false, Back = false, Shot = false, Trap = false, Boost = false;
-};
-
 class enemyunit : public unit {
  public:
   bool bLeft = false;
@@ -32,9 +27,7 @@ class enemyunit : public unit {
   // The computer driver's rules for `self` chasing `target`: this frame's
   // controls, with self's Rotation steered toward the target. Reads self's
   // DeltaTime as the last frame's.
-  static DriverControls Decide(unit& self, const unit& target);
-  // A computer driver's decision as the controls the drive sequence reads.
-  static Controls ControlsOf(const DriverControls& d);
+  static Controls Decide(unit& self, const unit& target);
   // The seven flags as this frame's controls, and set from them.
   Controls Held() const;
   void Hold(const Controls& c);

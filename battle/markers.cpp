@@ -2,12 +2,14 @@
 // vehicle, and the ending's write of the two marker files.
 #include "battle/markers.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "battle/unit_table.h"
-#include "core/files.h"
+#include "platform/files.h"
+#include "core/notice.h"
 #include "core/world.h"
 #include "math/bytes.h"
 
@@ -40,9 +42,33 @@ bool Holds(const std::string& fileName, const float values[8]) {
   return true;
 }
 
-void WriteOrReport(const std::string& fileName, const float values[8]) {
-  if (!Write(fileName, values))
-    std::fprintf(stderr, "Could not write the unlock marker %s\n", fileName.c_str());
+// The markers the ending unlocked that are not on disk yet, and why.
+bool gPending[2] = {false, false};
+std::string gWhy;
+// Named when the unlock is saved at last: every marker that was pending.
+bool gLate[2] = {false, false};
+
+// Writes the pending markers; false (and gWhy set) when one still fails.
+bool WritePending() {
+  const std::string* names[2] = {&world::cDatFile, &world::cDatFile2};
+  const float* values[2] = {world::cData, world::cData2};
+  for (int i = 0; i < 2; i++) {
+    if (!gPending[i]) continue;
+    if (!Write(*names[i], values[i])) {
+      gWhy = *names[i] + ": " + std::strerror(errno);
+      return false;
+    }
+    gPending[i] = false;
+  }
+  gWhy.clear();
+  return true;
+}
+
+std::string Saved(bool first, bool second) {
+  std::string names = first && second ? world::cDatFile + " and " + world::cDatFile2
+                      : first         ? world::cDatFile
+                                      : world::cDatFile2;
+  return "The unlock is saved at last in " + names;
 }
 
 }  // namespace
@@ -57,11 +83,35 @@ unsigned Check() {
 
 void Unlock(bool bonus) {
   // The rows are offered for the rest of the run even when a file could not be written.
-  WriteOrReport(world::cDatFile, world::cData);
+  gPending[0] = true;
   if (UnitNums == 3) UnitNums = 4;
-  if (!bonus) return;
-  WriteOrReport(world::cDatFile2, world::cData2);
-  if (UnitNums == 4) UnitNums = 5;
+  if (bonus) {
+    gPending[1] = true;
+    if (UnitNums == 4) UnitNums = 5;
+  }
+  if (!WritePending()) notice::Say("The unlock is not saved: " + gWhy + ". It is tried again at the title.");
+}
+
+bool Retry() {
+  bool (&late)[2] = gLate;
+  if (!gPending[0] && !gPending[1]) return true;
+  late[0] = late[0] || gPending[0];
+  late[1] = late[1] || gPending[1];
+  if (!WritePending()) {
+    notice::Say("The unlock is still not saved: " + gWhy);
+    return false;
+  }
+  notice::Say(Saved(late[0], late[1]));
+  late[0] = late[1] = false;
+  return true;
+}
+
+const std::string& Pending() { return gWhy; }
+
+void ClearPending() {
+  gPending[0] = gPending[1] = false;
+  gLate[0] = gLate[1] = false;
+  gWhy.clear();
 }
 
 bool Write(const std::string& fileName, const float values[8]) {

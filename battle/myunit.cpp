@@ -41,9 +41,9 @@ void myunit::ComputerDrive(float dt) {
       bestAlive = alive;
     }
   }
-  DriverControls d;
+  Controls d;
   if (target) d = enemyunit::Decide(*this, *target);
   DeltaTime = dt;
-  Drove = enemyunit::ControlsOf(d);
-  Drive(Drove);
+  Drove = d;
+  Drive(d);
 }

@@ -4,23 +4,27 @@
 #include <algorithm>
 #include <cmath>
 
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace {
 
 float Turn(float units) { return std::remainder(units, 65536.0f); }
 
-// The drawn place, moved from `from` toward `to`, stopped where it would
-// leave the ground.
-Vector OnGround(const map* arena, const Vector& from, const Vector& to) {
-  if (!arena || !arena->OnGround(from.X, from.Z, 0)) return to;
-  Vector last = from;
+// The way from one place to another stays on the ground (or the start is
+// off it already, where no wall can be kept to).
+bool PathOnGround(const map* arena, const Vector& from, const Vector& to) {
+  if (!arena || !arena->OnGround(from.X, from.Z, 0)) return true;
   for (int i = 1; i <= 4; i++) {
     Vector p = from + (to - from) * (static_cast<float>(i) / 4);
-    if (!arena->OnGround(p.X, p.Z, 0)) return last;
-    last = p;
+    if (!arena->OnGround(p.X, p.Z, 0)) return false;
   }
-  return to;
+  return true;
+}
+
+Vector Toward(const Vector& from, const Vector& to, float most) {
+  Vector way = to - from;
+  float length = way.vsize();
+  return length <= most ? to : from + way * (most / length);
 }
 
 }  // namespace
@@ -41,18 +45,21 @@ void RemotePose::Step(float dt, const Vector& at, const Vector& velocity, float 
   // Where the vehicle is now on its owner's side, after this step.
   Vector target = at + velocity * (lead_ + dt);
   float targetYaw = yaw + yawRate_ * std::min(lead_ + sinceRecord_, kMostLead);
+  float share = 1 - std::exp(-3 * dt / kBlend);
   if (!known_ || (target - drawnAt_).vsize() > kSnap) {
     known_ = true;
-    drawnAt_ = OnGround(arena, at, target);
+    drawnAt_ = PathOnGround(arena, at, target) ? target : at;
     drawnYaw_ = targetYaw;
     return;
   }
+  // With the vehicle's velocity, and about 95 % of the rest within kBlend,
+  // but never more in a step than half the vehicle's own step (or than a
+  // slow vehicle's, when it stands).
+  float speed = velocity.vsize(), most = std::max(0.5f * speed, kLeastCorrection) * dt;
   Vector moved = drawnAt_ + velocity * dt;
-  // About 95 % of the way within kBlend, but at most half a step more than the vehicle's own.
-  float share = 1 - std::exp(-3 * dt / kBlend);
-  Vector correction = (target - moved) * share;
-  float most = std::max(0.5f * velocity.vsize() * dt, 1.0f);
-  if (correction.vsize() > most) correction = correction * (most / correction.vsize());
-  drawnAt_ = OnGround(arena, at, moved + correction);
+  Vector next = Toward(moved, moved + (target - moved) * share, most);
+  // Beyond a wall: back toward the simulated place, which is on the ground.
+  if (!PathOnGround(arena, drawnAt_, next)) next = Toward(drawnAt_, at, std::max(1.5f * speed, kLeastCorrection) * dt);
+  drawnAt_ = next;
   drawnYaw_ += Turn(targetYaw - drawnYaw_) * share;
 }

@@ -5,8 +5,9 @@
 // one-way delay (along its velocity) and a heading carried on by its turn
 // over the last two records; it moves with the vehicle's velocity and closes
 // the rest of the way smoothly (about 95 % within kBlend seconds), never by
-// more in one step than half the vehicle's own step, so that a late record
-// is no jump. A drawn place beyond a wall is pulled back to the ground.
+// more in one step than half the vehicle's own step (kLeastCorrection when
+// it is slow), so that a late record is no jump. A drawn place that would
+// cross a wall heads back to the simulated place instead.
 // Nothing here changes the simulated vehicle.
 #pragma once
 
@@ -20,6 +21,7 @@ class RemotePose {
   static constexpr float kMostLead = 0.25f;     // seconds the drawn pose may run ahead
   static constexpr float kSnap = 600;           // farther than this is a jump, not an error
   static constexpr float kFastestTurn = 65536;  // units a second a turn is carried on at most
+  static constexpr float kLeastCorrection = 450;  // units a second a correction may always move
 
   // A record has just given the simulated vehicle this heading; `lead` is
   // the one-way delay in seconds.

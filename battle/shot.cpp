@@ -8,6 +8,7 @@
 #include "battle/unit.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "battle/shock_wave.h"
 #include "fx/explosion.h"
 #include "fx/particle.h"
 

@@ -14,7 +14,7 @@
 #include "fx/explosion.h"
 #include "fx/fire.h"
 #include "fx/particle.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace {
 

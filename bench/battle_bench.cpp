@@ -37,7 +37,7 @@
 #include "shell/twoplayer/split.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/effects.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"

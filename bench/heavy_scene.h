@@ -21,7 +21,7 @@
 #include "render/subs.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 
 namespace heavy_scene {
 

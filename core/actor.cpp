@@ -32,7 +32,7 @@ void Actor::Begin() {
   DP();
   if (!bNoMesh) {
     LoadedMesh = mother::rLoadMesh(MeshName);
-    Anim.Load(AnimName);
+    Anim.Load(AnimName, world::AnimDir);
     Anim.AnimatedMesh = LoadedMesh;
   }
   bHasAnim = !Anim.Keys.empty();
@@ -46,7 +46,7 @@ void Actor::Mesh(const std::string& name) {
 }
 
 void Actor::Anims(const std::string& name) {
-  Anim.Load(name);
+  Anim.Load(name, world::AnimDir);
   Anim.AnimatedMesh = LoadedMesh;
   bHasAnim = !Anim.Keys.empty();
 }

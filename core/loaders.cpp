@@ -4,7 +4,7 @@
 #include <SDL/SDL_mixer.h>
 
 #include "core/actor.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/mother.h"
 #include "render/subs.h"
 #include "core/world.h"

@@ -2,6 +2,7 @@
 // actors, the one-second counter and screenshots.
 #include "core/mother.h"
 
+#include <dirent.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL/SDL_mixer.h>
@@ -13,12 +14,13 @@
 #include <cstring>
 
 #include "core/actor.h"
-#include "core/files.h"
+#include "platform/files.h"
+#include "core/notice.h"
 #include "core/registry.h"
 #include "platform/platform.h"
 #include "render/mesh_batch.h"
 #include "render/bmp.h"
-#include "render/hud.h"
+#include "core/hud.h"
 #include "render/subs.h"
 #include "core/world.h"
 
@@ -75,18 +77,18 @@ void Release() {
 
 }  // namespace mother
 
-Mother::Mother() { Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024); }
+Mother::Mother() {
+  Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 1024);
+  subs::SetWorldFields({&ScreenSurface, &ScreenScaleX, &ScreenScaleY, &GameTime, mother::LoadImage});
+}
 
 Mother::~Mother() {
+  subs::SetWorldFields({});
   mesh_batch::Drop();
   // Actors may still refer to cached resources; they go first.
   LevelActor.reset();
   Actors.clear();
-  if (Music) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(Music);
-    Music = nullptr;
-  }
+  Mother::StopMusic();
   for (auto& [name, sound] : SoundCache)
     if (sound.Chunk) Mix_FreeChunk(sound.Chunk);
   SoundCache.clear();
@@ -109,28 +111,56 @@ void Mother::Timer1sec() { Fps.store(FrameCount.exchange(0)); }
 
 void Mother::SetTitle(const std::string& text) { platform::Get().SetCaption(text.c_str()); }
 
+namespace {
+
+// The number after the highest shotN.bmp in the folder (1 for none), so
+// that shots keep their time order and a name is never used twice, past
+// 9999 too (the number then takes more digits).
+uint64_t NextShotNumber(const std::string& folder) {
+  uint64_t highest = 0;
+  DIR* d = opendir(folder.c_str());
+  if (!d) return 1;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() < 9 || n.compare(0, 4, "shot") != 0 || n.compare(n.size() - 4, 4, ".bmp") != 0) continue;
+    std::string digits = n.substr(4, n.size() - 8);
+    if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    highest = std::max<uint64_t>(highest, std::stoull(digits));
+  }
+  closedir(d);
+  return highest + 1;
+}
+
+}  // namespace
+
 void Mother::Shot() {
   if (!ScreenSurface) return;
   int width = ScreenSurface->w, height = ScreenSurface->h;
-  // The first free number: an earlier run's shots are never overwritten.
-  // With all 9999 names taken the shot is skipped.
-  char name[32];
-  bool free = false;
-  for (int n = 1; n <= 9999 && !free; n++) {
-    std::snprintf(name, sizeof name, "ss/shot%04d.bmp", n);
-    free = !files::Exists(name);
-  }
-  if (!free) return;
   std::vector<uint8_t> rgb = bmp::ReadFrameRGB(width, height);
   ShotCount++;
   // A missing ss/ is made. A shot is written whole or not at all; one that
-  // cannot be is one line on standard error and leaves no file.
+  // cannot be is said on screen and on standard error with the reason, and
+  // leaves no file.
   if (!files::EnsureDirectory("ss")) {
-    std::fprintf(stderr, "wobble-racer: screenshot %s not written: no folder ss/\n", name);
+    notice::Say(std::string("The screenshot is not saved: cannot make the folder ss: ") + std::strerror(errno));
     return;
   }
-  if (!files::ReplaceWhole(name, bmp::Encode24(width, height, rgb)))
-    std::fprintf(stderr, "wobble-racer: screenshot %s not written: %s\n", name, std::strerror(errno));
+  std::string data = bmp::Encode24(width, height, rgb);
+  char name[40];
+  // Never below a number this run has used, even when its file was deleted;
+  // a name another copy of the game takes meanwhile is passed over.
+  uint64_t& used = LastShotNumber;
+  for (int tries = 0; tries < 100; tries++) {
+    uint64_t n = std::max(NextShotNumber("ss"), used + 1);
+    std::snprintf(name, sizeof name, "ss/shot%04llu.bmp", static_cast<unsigned long long>(n));
+    used = n;
+    if (files::CreateWhole(name, data)) return;
+    if (errno != EEXIST) {
+      used = n - 1;  // a shot that was not written takes no number
+      break;
+    }
+  }
+  notice::Say(std::string("The screenshot ") + name + " is not saved: " + std::strerror(errno));
 }
 
 void Mother::ScreenSize(int* width, int* height) const {
@@ -140,38 +170,57 @@ void Mother::ScreenSize(int* width, int* height) const {
 
 void Mother::StepStill() { Step(0, false); }
 
+// A frame: the clock decides how many fixed steps the world takes, the
+// music keeps to its loop, the world steps (the last step drawn), a held
+// world still hears the keys, and the frame is shown.
 void Mother::Tick() {
-  platform::Platform& os = platform::Get();
   ++Frames;
   FrameCount.fetch_add(1);
+  bool still = false;
+  double elapsedMs = 0;
+  int planned = PlanSteps(&still, &elapsedMs);
+  KeepMusicLooping(elapsedMs);
+  bool drawn = RunSteps(planned, still);
+  if (planned == 0 && bHeld) HeldFrameKeys();
+  if (!drawn) DrawStill();
+  ShowFrame();
+}
 
-  // 1. Clock. The first frame, and a still one, take one step of no time;
-  // the others as many whole steps as the clock has gone past the world,
-  // none while the world is held.
+// The first frame, and a still one, take one step of no time; the others as
+// many whole steps as the clock has gone past the world, none while the
+// world is held.
+int Mother::PlanSteps(bool* still, double* elapsedMs) {
+  platform::Platform& os = platform::Get();
   bool first = !bClockStarted;
   if (first) {
     LastTicks = os.GetTicks();
     bClockStarted = true;
   }
   double now = os.GetTicks();
-  double elapsedMs = now - LastTicks;
+  *elapsedMs = now - LastTicks;
   LastTicks = now;
-  bool still = first;
-  int planned = still ? 1 : 0;
-  if (!bHeld && !still) {
-    ShownUs += static_cast<int64_t>(elapsedMs * 1000);
+  *still = first;
+  int planned = *still ? 1 : 0;
+  if (!bHeld && !*still) {
+    ShownUs += static_cast<int64_t>(*elapsedMs * 1000);
     for (int64_t at = WorldUs; at < ShownUs && planned < kMaxSteps; at += kStepUs) planned++;
     if (WorldUs + planned * kStepUs < ShownUs) ShownUs = WorldUs + planned * kStepUs;  // a stall is dropped
   }
+  return planned;
+}
 
-  // 2. Music loop points, on real time.
+// The music's loop points, on real time.
+void Mother::KeepMusicLooping(double elapsedMs) {
   if (!bHeld) MusicTime += elapsedMs / 1000.0;
   if (MusicLoopEnd != 0 && bPlayingMusic() && MusicTime >= MusicLoopEnd) {
     MusicTime = MusicLoopStart;
     Mix_SetMusicPosition(MusicLoopStart);
   }
+}
 
-  // 3. The steps; the last one is drawn as it goes.
+// The planned steps; the last one is drawn as it goes. True when a step
+// drew the world.
+bool Mother::RunSteps(int planned, bool still) {
   bool drawn = false;
   float dt = still ? 0 : TimeScale * static_cast<float>(kStepUs) / 1e6f;
   int taken = 0;
@@ -188,22 +237,24 @@ void Mother::Tick() {
   }
   FrameSteps = taken;
   DrawAlong = Along(WorldUs);
+  return drawn;
+}
 
-  // 4. A held world's frame reads the keys for the shell alone; a frame
-  // without a drawn step draws the world as it stands.
-  if (planned == 0 && bHeld) {
-    os.BeginStep(WorldUs / 1000, true);
-    const uint8_t* keys = os.GetKeyState();
-    if (OnKeyControl) OnKeyControl(keys, 0);
-  }
-  if (!drawn) DrawStill();
+// A held world's frame reads the keys for the shell alone.
+void Mother::HeldFrameKeys() {
+  platform::Platform& os = platform::Get();
+  os.BeginStep(WorldUs / 1000, true);
+  const uint8_t* keys = os.GetKeyState();
+  if (OnKeyControl) OnKeyControl(keys, 0);
+}
 
-  // The shot reads the frame as drawn, before the swap shows it.
+// The shot reads the frame as drawn, before the swap shows it.
+void Mother::ShowFrame() {
   if (bTakeShot) {
     Shot();
     bTakeShot = false;
   }
-  os.SwapBuffers();
+  platform::Get().SwapBuffers();
 }
 
 float Mother::Along(int64_t worldUs) const {

@@ -116,6 +116,7 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   Vector CamFrom[2], CamTo[2];
   // Screenshots taken so far this run.
   int ShotCount = 0;
+  uint64_t LastShotNumber = 0;  // the number of this run's last screenshot name
   // Views of the world a frame draws (a shared screen has two); with more
   // than one, OnView sets up each. The world steps in the first view; each
   // further view draws the level and the actors' draw steps again with
@@ -127,6 +128,12 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   uint64_t Frames = 0;
 
  private:
+  // The steps of a frame, in Tick's order.
+  int PlanSteps(bool* still, double* elapsedMs);
+  void KeepMusicLooping(double elapsedMs);
+  bool RunSteps(int planned, bool still);
+  void HeldFrameKeys();
+  void ShowFrame();
   static bool InHudPass(Actor* a);
   // The 3D pass's drawing again for the first `count` actors of the list.
   void DrawAgain(size_t count);

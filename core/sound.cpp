@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/actor.h"
-#include "core/files.h"
-#include "core/lines.h"
+#include "platform/files.h"
+#include "platform/lines.h"
 #include "core/mother.h"
 #include "render/subs.h"
 
@@ -57,11 +57,7 @@ static double LeadingSeconds(const std::string& line) {
 
 void Mother::PlayMusic(const std::string& fileName) {
   if (!files::CheckNamed(fileName, files::kMusic)) return;
-  if (Music) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(Music);
-    Music = nullptr;
-  }
+  Mother::StopMusic();
   MusicLoopStart = MusicLoopEnd = 0;
   std::string text;
   std::string loopFile = LoopFileName(fileName);

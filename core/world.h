@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "render/world_fields.h"
+
 namespace world {
 
 constexpr float Gravity = 800.0f;
-constexpr float BaseX = 640.0f;
-constexpr float BaseY = 480.0f;
+constexpr float BaseX = subs::kBaseX;
+constexpr float BaseY = subs::kBaseY;
 inline const std::string GameTitle = "Wobble Racer";
 inline const std::string VersionID = "1.00";
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/support.h"
+#include "core/world.h"
 #include "render/Animation.h"
 #include "render/rMesh.h"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzz::Put("input.va", data, size);
   Animation anim;
   try {
-    anim.Load(path);
+    anim.Load(path, world::AnimDir);
   } catch (const std::runtime_error&) {
     return 0;
   }

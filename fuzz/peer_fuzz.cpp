@@ -2,10 +2,12 @@
 // header byte (bit 0: this side is the client; bits 1-3: this side's
 // vehicle row) and then messages, each a two-byte little-endian length (one
 // read takes at most the channel's buffer) and its bytes. The first
-// messages reach the selection screen until one is the other player's
-// choice; with it the network arena is built on the first stage, and every
-// later message is taken as the match takes it (a record moves the other
-// vehicle, an early answer is kept), one frame each.
+// messages reach the selection screen's reader until it takes the other
+// player's choice; with it the network arena is built on the first stage,
+// and every later message is one read of the match's reader (the newest
+// whole record moves the other vehicle, an early answer is kept), one frame
+// each. The messages go through the bytes kept for the connection, as the
+// game reads them, so a message may also end or begin a record.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,9 +17,11 @@
 #include "core/mother.h"
 #include "fuzz/support.h"
 #include "math/vector.h"
+#include "net/stream_buffer.h"
 #include "net/Udp.h"
+#include "shell/netgame/net_stream.h"
 #include "shell/netgame/netplay.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 
 namespace {
 
@@ -45,10 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t at = 1;
   std::string message;
 
+  net::StreamBuffer in;
   uint32_t row = 0;
   bool chosen = false;
-  for (int i = 0; i < kSelectionMessages && !chosen && Next(data, size, &at, &message); i++)
-    chosen = netplay::ReadChoice(message, &row);
+  for (int i = 0; i < kSelectionMessages && !chosen && Next(data, size, &at, &message); i++) {
+    in.Add(message.data(), message.size());
+    chosen = netplay::TakeChoice(in, false, &row);
+  }
   if (!chosen) return 0;
   if (row >= unit::UData.size()) __builtin_trap();
 
@@ -65,12 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!s->LoadStage("stage01.stg")) __builtin_trap();
   s->ChangeStageNet();
 
+  netplay::MatchReader reader;
   for (int i = 0; i < kMatchMessages && Next(data, size, &at, &message); i++) {
-    int before = m->RemoteAnswer;
-    netplay::TakeMatchMessage(message);
-    int answer = message == "RETRY" ? 1 : message == "FINISH" ? -1 : 0;
-    if (!m->bReceivedState || netplay::ReadAnswer(message) != answer ||
-        m->RemoteAnswer != (answer != 0 ? answer : before))
+    in.Add(message.data(), message.size());
+    netplay::TakeMatchStream(in, reader);
+    // An answer, when one came, is one of the two; once the first boundary
+    // is found no more is kept than could still be the start of a record
+    // or an answer.
+    if (m->RemoteAnswer < -1 || m->RemoteAnswer > 1 ||
+        (reader.bAligned && in.Size() > message.size() + netplay::SendInfo::Size))
       __builtin_trap();
     fuzz::Frame();
   }

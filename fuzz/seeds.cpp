@@ -7,7 +7,7 @@
 
 #include "battle/markers.h"
 #include "battle/unit.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "net/discovery.h"
 #include "shell/netgame/netplay.h"
 #include "core/world.h"

@@ -11,8 +11,8 @@
 #include "core/mother.h"
 #include "fuzz/support.h"
 #include "math/vector.h"
-#include "stage/map.h"
-#include "stage/stage_file.h"
+#include "stage/stage.h"
+#include "arena/stage_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "battle/unit.h"
 #include "core/actor.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -20,7 +20,7 @@
 #include "platform/headless/headless_platform.h"
 #include "render/subs.h"
 #include "shell/test_.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 
 namespace fuzz {
 

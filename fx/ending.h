@@ -1,5 +1,5 @@
-// The ending: the rising "cleared" title, fireworks and racing vehicles, and
-// the unlock of the extra vehicles.
+// The ending: the rising "cleared" title, fireworks and racing vehicles.
+// Reaching it unlocks the extra vehicles (the flow does that).
 #pragma once
 
 #include "core/actor.h"

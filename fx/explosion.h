@@ -1,8 +1,12 @@
-// Explosions, flashes, light columns and the shock wave: short-lived glowing
+// Explosions, flashes and light columns: short-lived glowing
 // mesh effects that grow and fade over their life.
 #pragma once
 
 #include "core/effects.h"
+
+// The growing kind of effect: invisible at first, `size` in every axis at
+// the end of `life` seconds, fading out on the way.
+void GrowAndFade(effects* e, const char* mesh, float life, float size);
 
 // The light a Binder shows while it holds a vehicle; hidden until then.
 class TrapLight : public effects {
@@ -27,12 +31,6 @@ class expl : public effects {
   void DP() override;
 };
 
-// The large shot's explosion: bigger, longer, with a shock wave and sparks.
-class expl2 : public expl {
- public:
-  void DP() override;
-};
-
 class bombeffect : public effects {
  public:
   void DP() override;
@@ -48,11 +46,4 @@ class shoteffect : public effects {
 class lighteffect : public effects {
  public:
   void DP() override;
-};
-
-// Hurts and pushes every vehicle of another team inside its growing radius.
-class shockwave : public effects {
- public:
-  void DP() override;
-  void Tick(float dt) override;
 };

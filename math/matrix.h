@@ -1,7 +1,7 @@
 // A small square matrix on the stack, rows first, for the per-frame paths
-// that must not allocate. operator* sums each product from zero in the order
-// of vector::MultMatrix, so both give the same bits; Product sums from the
-// first term instead (a -0 term stays -0), as the mesh batches pose corners.
+// that must not allocate. operator* sums each product from zero, term by
+// term along the row; Product sums from the first term instead (a -0 term
+// stays -0), as the mesh batches pose corners.
 #pragma once
 
 namespace matrix {

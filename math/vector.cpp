@@ -1,5 +1,5 @@
-// Vector, rotator and colour arithmetic, orientation conversions, the small
-// matrix helpers they rest on, and the game's single random source.
+// Vector, rotator and colour arithmetic, orientation conversions and the
+// game's single random source.
 #include "math/vector.h"
 
 #include "math/bytes.h"
@@ -96,8 +96,8 @@ Rotator Rotator::operator-(const Rotator& o) const { Rotator r = *this; return r
 Rotator Rotator::operator*(float f) const { Rotator r = *this; return r *= f; }
 Rotator Rotator::operator/(float f) const { Rotator r = *this; return r /= f; }
 
-// The products are matrix::M4's, on the stack: the same bits as
-// vector::MultMatrix without allocating (it runs for every spark).
+// The products are matrix::M4's, on the stack, summed from zero: no
+// allocation (it runs for every spark).
 Vector Rotator::toVect() const {
   float p = vector::toRad(Pitch), y = vector::toRad(Yaw), r = vector::toRad(Roll);
   matrix::M4 rz = matrix::M4::Identity(), ry = rz, rx = rz;
@@ -127,33 +127,6 @@ float Dot(const Vector& a, const Vector& b) { return a.X * b.X + a.Y * b.Y + a.Z
 
 Vector Cross(const Vector& a, const Vector& b) {
   return {a.Y * b.Z - a.Z * b.Y, a.Z * b.X - a.X * b.Z, a.X * b.Y - a.Y * b.X};
-}
-
-Matrix CreateMatrix(int rows, int cols, const std::vector<float>& values) {
-  Matrix m(rows, std::vector<float>(cols, 0.0f));
-  size_t k = 0;
-  for (int r = 0; r < rows; r++)
-    for (int c = 0; c < cols && k < values.size(); c++) m[r][c] = values[k++];
-  return m;
-}
-
-Matrix CreateIdentity(int n) {
-  Matrix m(n, std::vector<float>(n, 0.0f));
-  for (int i = 0; i < n; i++) m[i][i] = 1.0f;
-  return m;
-}
-
-Matrix MultMatrix(const Matrix& a, const Matrix& b) {
-  if (a.empty() || a[0].size() != b.size()) return {};
-  size_t rows = a.size(), inner = b.size(), cols = b.empty() ? 0 : b[0].size();
-  Matrix m(rows, std::vector<float>(cols, 0.0f));
-  for (size_t r = 0; r < rows; r++)
-    for (size_t c = 0; c < cols; c++) {
-      float sum = 0;
-      for (size_t k = 0; k < inner; k++) sum += a[r][k] * b[k][c];
-      m[r][c] = sum;
-    }
-  return m;
 }
 
 static std::mt19937 g_random;

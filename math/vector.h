@@ -64,8 +64,6 @@ struct Color {
 
 namespace vector {
 
-using Matrix = std::vector<std::vector<float>>;
-
 constexpr long double RR = 9.587379924285257e-05L;   // rotator units -> radians
 constexpr long double RD = 0.0054931640625L;         // rotator units -> degrees
 constexpr long double LL = 10430.378350470453L;      // radians -> rotator units
@@ -89,10 +87,6 @@ long double abs(long double v);
 
 float Dot(const Vector& a, const Vector& b);
 Vector Cross(const Vector& a, const Vector& b);
-
-Matrix CreateMatrix(int rows, int cols, const std::vector<float>& values);
-Matrix CreateIdentity(int n);
-Matrix MultMatrix(const Matrix& a, const Matrix& b);
 
 // The random source: one 32-bit generator, seeded once.
 void Seed(uint32_t seed);

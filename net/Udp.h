@@ -1,7 +1,9 @@
 // The network channels: the datagram channel Udp and the stream channel Tcp
-// the game plays over, with the two ports from the configuration. A channel
-// does not frame messages: whatever one read returns (up to BufferSize
-// bytes) is one message, and only the latest message of each peer is kept.
+// the game plays over, with the two ports from the configuration. The
+// datagram channel does not frame messages: whatever one read returns (up
+// to BufferSize bytes) is one message, and only the latest message of each
+// peer is kept. The stream channel keeps every byte it reads, in order, in
+// Tcp::Stream, and the game cuts whole messages from there.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace platform {
 
@@ -19,6 +20,12 @@ constexpr uint32_t kFullScreen = 0x80000000;
 
 // Event types the game looks at (SDL 1.2 numbering).
 constexpr int kEventQuit = 12;
+
+// Thrown by Init when there is no screen to open a window on; the text is
+// the windowing library's own account of why.
+struct NoDisplay : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // What a successful video-mode call returns: the screen the game draws on.
 struct Screen {

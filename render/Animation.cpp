@@ -3,7 +3,7 @@
 // shorter way round for rotations), writing that pose into the mesh's parts,
 // and writing animation files for the data baker.
 #include "render/Animation.h"
-#include "core/lines.h"
+#include "platform/lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,9 @@
 #include <set>
 #include <stdexcept>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "math/bytes.h"
 #include "render/rMesh.h"
-#include "core/world.h"
 
 namespace {
 
@@ -84,10 +83,10 @@ void CheckName(const std::string& name, const char* what) {
 
 }  // namespace
 
-void Animation::Load(const std::string& fileName) {
+void Animation::Load(const std::string& fileName, const std::vector<std::string>& dirs) {
   if (fileName.empty()) return;
   std::string path;
-  files::Find(fileName, world::AnimDir, &path);
+  files::Find(fileName, dirs, &path);
   // A file we cannot find or read counts as missing: the sequences stay.
   std::string bytes;
   if (path.empty() || !files::ReadNamed(path, files::kAnimation, &bytes)) return;

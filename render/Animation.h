@@ -26,9 +26,9 @@ class Animation {
   AnimPose Frame;
   rMesh* AnimatedMesh = nullptr;
 
-  // Replaces the sequences with those of the file (searched in the animation
-  // folders). A file cut short throws std::runtime_error naming the file.
-  void Load(const std::string& fileName);
+  // Replaces the sequences with those of the file (searched in the folders
+  // given, the animation folders for an actor). A file cut short throws std::runtime_error naming the file.
+  void Load(const std::string& fileName, const std::vector<std::string>& dirs);
   void Clear();
   float LastTime(const std::string& sequence) const;
   AnimPose FrameAnim(const std::string& sequence, float time) const;

@@ -6,19 +6,14 @@
 
 #include <cmath>
 
-#include "core/actor.h"
-#include "core/mother.h"
 #include "render/subs.h"
-#include "core/world.h"
+#include "render/world_fields.h"
 
 namespace subs {
 
 std::vector<DrawCall>* DrawLog = nullptr;
 
 namespace {
-
-constexpr float kBaseX = world::BaseX;
-constexpr float kBaseY = world::BaseY;
 
 // Virtual screen units to normalised device coordinates.
 float NdcX(float x) { return x * 2 / kBaseX; }
@@ -208,7 +203,7 @@ void Glyphs(Image* font, const std::string& text, float x, float y, float r, flo
 }  // namespace
 
 void DrawChar(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a) {
-  Glyph(font, c, x, y, r, g, b, a, Actor::M->ScreenScaleX, Actor::M->ScreenScaleY);
+  Glyph(font, c, x, y, r, g, b, a, ScreenScaleX(), ScreenScaleY());
 }
 
 void DrawChar(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a,
@@ -221,7 +216,7 @@ void DrawText(Image* font, const std::string& text, float x, float y, float r, f
               float a, float spacing) {
   if (DrawLog) DrawLog->push_back({DrawCall::Text, font, text, x, y, 0, 0, 0, a, 0, {r, g, b, a}, spacing});
   if (!font) return;
-  Glyphs(font, text, x, y, r, g, b, a, spacing, 1, Actor::M->ScreenScaleX, Actor::M->ScreenScaleY);
+  Glyphs(font, text, x, y, r, g, b, a, spacing, 1, ScreenScaleX(), ScreenScaleY());
 }
 
 void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
@@ -249,7 +244,7 @@ void DrawImage(Image* image, float x, float y, float, float) {
   if (!Drawable(image)) return;
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   Prepare(image, WhiteColor.R, WhiteColor.G, WhiteColor.B, WhiteColor.A);
-  float sx = Actor::M->ScreenScaleX, sy = Actor::M->ScreenScaleY;
+  float sx = ScreenScaleX(), sy = ScreenScaleY();
   float cx = x * sx, cy = y * sy;
   float hw = static_cast<float>(image->Width) / kBaseX * sx;
   float hh = static_cast<float>(image->Height) / kBaseX * sx;

@@ -4,7 +4,7 @@
 // allocated or uploaded, so a bad file reads nothing outside itself.
 #include "render/image.h"
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "math/bytes.h"
 
 namespace subs {

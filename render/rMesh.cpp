@@ -14,11 +14,10 @@
 #include <map>
 #include <tuple>
 
-#include "core/actor.h"
-#include "core/mother.h"
 #include "render/image.h"
 #include "render/subs.h"
 #include "render/v2Mesh.h"
+#include "render/world_fields.h"
 
 namespace {
 
@@ -196,7 +195,7 @@ const float* MeshTexCoords(const rMeshObj& part, const std::vector<float>& coord
   bool scrollV = Has(part.MaterialName, "#V");
   bool scrollU = !scrollV && Has(part.MaterialName, "#U");
   if (!scrollU && !scrollV) return coords.data();
-  float t = Actor::M ? Actor::M->GameTime / 5.0f : 0.0f;
+  float t = subs::GameTime() / 5.0f;
   float f = t - std::floor(t);
   g_scrolled.assign(coords.begin(), coords.end());
   for (size_t i = scrollV ? 1 : 0; i < g_scrolled.size(); i += 2) {
@@ -322,7 +321,7 @@ void rMesh::Load(const std::string& fileName) {
     std::copy(std::begin(fm.Emission), std::end(fm.Emission), m.Emission);
     m.Shininess = fm.Shininess;
     m.TextureName = fm.TextureName;
-    if (!m.TextureName.empty()) m.Texture = mother::LoadImage(m.TextureName);
+    if (!m.TextureName.empty()) m.Texture = subs::LoadTexture(m.TextureName);
   }
 
   for (auto& [name, fo] : file.Objects) {

@@ -4,10 +4,9 @@
 
 #include <stdexcept>
 
-#include "core/mother.h"
-#include "core/actor.h"
 #include "platform/platform.h"
 #include "render/subs.h"
+#include "render/world_fields.h"
 
 namespace subs {
 
@@ -37,10 +36,10 @@ platform::Screen* SetGLScreen(int width, int height, int bitsPerPixel, uint32_t 
   glEnable(GL_TEXTURE_2D);
   if (bAntiAlias) glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
 
-  Actor::M->ScreenScaleX = static_cast<float>(width) / 640.0f;
-  Actor::M->ScreenScaleY = static_cast<float>(height) / 480.0f;
+  float scaleX = static_cast<float>(width) / kBaseX;
+  float scaleY = static_cast<float>(height) / kBaseY;
   os.AddTimer(1000, everySecond, nullptr);
-  Actor::M->ScreenSurface = screen;
+  StoreScreen(screen, scaleX, scaleY);
   return screen;
 }
 

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "math/bytes.h"
 
 namespace {
@@ -51,8 +51,8 @@ class Reader {
     for (size_t i = 0; i < count; i++) out[i] = F();
   }
 
-  // A text block of the given length, read as the game always has: into a
-  // buffer one byte longer whose last byte is zero.
+  // A text block of the given length, read into a buffer one byte longer
+  // whose last byte is zero.
   std::string Text(uint32_t length) {
     std::string text(Bytes(length));
     text.push_back('\0');

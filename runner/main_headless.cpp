@@ -11,7 +11,7 @@
 #include "battle/difficulty.h"
 #include "battle/myunit.h"
 #include "core/actor.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "battle/enemyunit.h"
@@ -22,6 +22,7 @@
 #include "platform/keys.h"
 #include "render/subs.h"
 #include "runner/autopilot.h"
+#include "shell/app/flow.h"
 #include "shell/settings/config.h"
 #include "runner/preview.h"
 #include "shell/twoplayer/split.h"
@@ -55,6 +56,8 @@ struct Options {
   // Wrecks for tests: before frame F, player 1's or 2's vehicle, or every
   // computer driver, loses all its life.
   std::vector<std::pair<int64_t, std::string>> wrecks;
+  // Files removed before frame F: room made on a full disk while the game runs.
+  std::vector<std::pair<int64_t, std::string>> removals;
   std::string traceFile;
   // One line a frame for laying two network runners side by side.
   std::string netLogFile;
@@ -82,7 +85,7 @@ struct Options {
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--trace-steps]\n"
                "                             [--texts FILE] [--net-log FILE]\n"
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
-               "                             [--wreck-at F:1|F:2|F:drivers[,...]]\n"
+               "                             [--wreck-at F:1|F:2|F:drivers[,...]] [--remove-at F:FILE]\n"
                "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
                "                             [--autopilot still-fire|newcomer|rules|duel] [--until-decided]\n"
                "                             [CONFIG.ini]\n",
@@ -204,6 +207,11 @@ Options Parse(int argc, char** argv) {
       std::string name = value();
       if (!autopilot::Parse(name, &o.autopilot))
         Usage("--autopilot takes still-fire, newcomer, rules or duel, not \"" + name + "\"");
+    } else if (arg == "--remove-at") {
+      std::string item = value();
+      size_t colon = item.find(':');
+      if (colon == std::string::npos || colon + 1 == item.size()) Usage("--remove-at wants F:FILE");
+      o.removals.emplace_back(Unsigned(arg, item.substr(0, colon)), item.substr(colon + 1));
     } else if (arg == "--until-decided") {
       o.untilDecided = true;
     } else if (arg.rfind("--", 0) == 0) {
@@ -229,7 +237,7 @@ void StartMatch(const Options& o) {
   }
   if (!o.stage.empty() && !split::IsVersus()) test_::FirstStage = o.stage;
   Actor::M->SelectedVehicle = o.vehicle;
-  Actor::M->Mode = world::GAME_PLAY;
+  test_::EnterMode(world::GAME_PLAY);
   test_::GameStart();
 }
 
@@ -322,6 +330,8 @@ int main(int argc, char** argv) {
       headless.AddEvents(afterOutcome);
       afterOutcome.clear();
     }
+    for (const auto& [at, file] : options.removals)
+      if (at == frame) std::remove(file.c_str());
     for (const auto& [at, who] : options.wrecks)
       if (at == frame) Wreck(who);
   });

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/files.h"
+#include "platform/files.h"
+#include "shell/app/flow.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "render/subs.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 
 namespace preview {
 
@@ -136,7 +137,7 @@ void Overlay(float) {
 void Start(const Request& request) {
   g_request = request;
   Mother* m = Actor::M;
-  m->Mode = kPreviewMode;
+  test_::EnterMode(kPreviewMode);
   m->OnKeyControl = nullptr;
   m->OnPostRender = Overlay;
   if (m->LevelActor) m->LevelActor->LoadedMesh = nullptr;

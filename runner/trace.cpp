@@ -15,7 +15,7 @@
 #include "shell/netgame/net_watch.h"
 #include "shell/twoplayer/split.h"
 #include "shell/test_.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 
 namespace trace {
 

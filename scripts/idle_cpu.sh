@@ -7,6 +7,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/lib/scratch.sh"
+. "$root/scripts/lib/stop.sh"
 game="$(realpath "${1:-$root/build/wobble-racer}")"
 seconds="${2:-20}"
 work="$(mktemp -d)"
@@ -15,7 +16,16 @@ exec 9>"$work/display"
 Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp >"$xlog" 2>&1 &
 xvfb=$!
 pid=""
-trap '[ -n "$pid" ] && { kill -9 $pid; wait $pid; } 2>/dev/null; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# The game (under its timeout) and the X server end on every path: a normal
+# end, a failure, Ctrl-C or a kill of the script.
+cleanup() {
+  set +e
+  stop_tree "$pid" "$xvfb"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
@@ -31,7 +41,7 @@ for attempt in 1 2 3; do
   # $pid is timeout; the game is its child.
   game_pid="$(pgrep -P "$pid" || true)"
   [ -n "$game_pid" ] && break
-  wait "$pid" 2>/dev/null || true
+  stop_tree "$pid"
   pid=""
 done
 [ -n "$game_pid" ] || { echo "the game is not running:"; cat "$work/out"; exit 1; }

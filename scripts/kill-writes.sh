@@ -10,13 +10,17 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/lib/scratch.sh"
+. "$root/scripts/lib/stop.sh"
 count="${1:-100}"
 build="${BUILD_DIR:-$root/build}"
 runner="$build/wobble-racer-headless"
 [ -x "$runner" ] || { echo "no $runner: build first (bash scripts/setup.sh)"; exit 1; }
 export SDL_AUDIODRIVER=dummy
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+p=""
+trap 'stop_tree "$p"; rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 shot_size=921654
 
 # A random delay in seconds between 0 and MAX_MS milliseconds.
@@ -28,10 +32,10 @@ kill_run() {
   local dir="$1" max_ms="$2"
   shift 2
   (cd "$dir" && exec "$runner" "$@" >/dev/null 2>&1) &
-  local p=$!
+  p=$!
   sleep "$(delay "$max_ms")"
-  kill -9 $p 2>/dev/null || true
-  wait $p 2>/dev/null || true
+  stop_tree "$p"
+  p=""
 }
 
 bad=0
@@ -44,10 +48,10 @@ for i in $(seq "$count"); do
   if [ ! -e "$d/WR.ini" ]; then ini_absent=$((ini_absent + 1))
   elif cmp -s "$d/WR.ini" "$d/default.ini"; then ini_whole=$((ini_whole + 1))
   else ini_torn=$((ini_torn + 1)); echo "torn WR.ini ($(stat -c %s "$d/WR.ini") bytes) in try $i"; fi
-  if [ -e "$d/WR.ini.tmp" ]; then
+  if compgen -G "$d/WR.ini.*tmp" >/dev/null; then
     ini_temps=$((ini_temps + 1))
     (cd "$d" && "$runner" --frames 1 >/dev/null 2>&1) || true
-    [ -e "$d/WR.ini.tmp" ] && ini_temps_after=$((ini_temps_after + 1))
+    compgen -G "$d/WR.ini.*tmp" >/dev/null && ini_temps_after=$((ini_temps_after + 1))
   fi
   rm -rf "$d"
 done

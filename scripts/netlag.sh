@@ -26,7 +26,10 @@
 # Usage: bash scripts/netlag.sh [RUNS] [EXCHANGE...]   (RUNS default 2;
 #   EXCHANGE design and/or extended, default both when the runner has
 #   --exchange, else the one it speaks). WR_NETLAG_BIN names another runner,
-#   WR_NETLAG_RTTS other round trips.
+#   WR_NETLAG_RTTS other round trips. WR_NETLAG_SHOT=F takes a screenshot of
+#   the first duel at 100 ms from both sides at the same moment: the host's
+#   frame F and the client's frame nearest to it in wall-clock time (into
+#   OUT/shots/).
 set -euo pipefail
 runs="${1:-2}"
 [[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 1 ] || { echo "usage: netlag.sh [RUNS] [design|extended...]" >&2; exit 2; }
@@ -117,7 +120,11 @@ play_match() {
   local k="$1" kind="$2" exchange="$3" n="$4" dir="$out/link$1/$3-$2-$4" side pilot
   mkdir -p "$dir"
   pilot=duel; [ "$kind" = "roaming" ] && pilot=newcomer
-  local extra=()
+  local extra=() hostshot=() clientshot=()
+  if [ -n "${WR_NETLAG_SHOT:-}" ] && [ "$(cat "$out/link$k/rtt")" = "100" ] && [ "$n" = 1 ]; then
+    hostshot=(--shot-at "$WR_NETLAG_SHOT")
+    clientshot=(--shot-at "$(seq -s, $(( WR_NETLAG_SHOT - 40 )) $(( WR_NETLAG_SHOT + 10 )))")
+  fi
   [ ${#exchanges[@]} -gt 1 ] || [ "$exchange" != "design" ] && extra=(--exchange "$exchange")
   "$runner" --help 2>&1 | grep -q -- "--exchange" || extra=()
   for side in host client; do
@@ -132,12 +139,12 @@ play_match() {
   [ "$kind" = "roaming" ] && frames=2900
   ip netns exec "${tag}a$k" sh -c "cd '$dir/host' && echo \$\$ > '$out/link$k/pid.host' && exec timeout -s KILL 200 \
     '$runner' --pace --size 160x120 --frames $frames --seed $(( 100 + n )) --keys k.keys --autopilot $pilot \
-    ${extra[*]} --net-log net.log > out.json 2> err.txt" &
+    ${extra[*]} ${hostshot[*]} --net-log net.log > out.json 2> err.txt" &
   local hostpid=$!
   sleep 0.2
   ip netns exec "${tag}b$k" sh -c "cd '$dir/client' && echo \$\$ > '$out/link$k/pid.client' && exec timeout -s KILL 200 \
     '$runner' --pace --size 160x120 --frames $frames --seed $(( 200 + n )) --keys k.keys --autopilot $pilot \
-    ${extra[*]} --net-log net.log > out.json 2> err.txt" || true
+    ${extra[*]} ${clientshot[*]} --net-log net.log > out.json 2> err.txt" || true
   wait "$hostpid" || true
 }
 
@@ -169,3 +176,6 @@ for k in "${!rtts[@]}"; do play_link "$k" & done
 wait
 
 python3 "$root/scripts/lib/netlag_table.py" "$out" "${exchanges[@]}"
+if [ -n "${WR_NETLAG_SHOT:-}" ]; then
+  python3 "$root/scripts/lib/netlag_shots.py" "$out" "$WR_NETLAG_SHOT"
+fi

@@ -48,11 +48,15 @@ limit_kb=5120
 names=(duel lose escape host client)
 declare -A pid=()
 cleanup() {
-  for n in "${!pid[@]}"; do kill -9 "${pid[$n]}" 2>/dev/null || true; done
+  local n
+  for n in "${!pid[@]}"; do stop_tree "${pid[$n]}"; done
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 
 . "$root/scripts/lib/scratch.sh"
+. "$root/scripts/lib/stop.sh"
 for n in "${names[@]}"; do scratch_game_dir "$build" "$out/$n"; done
 
 byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }

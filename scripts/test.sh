@@ -11,7 +11,10 @@ xlog="$(mktemp)"
 exec 9>"$xlog.display"
 Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp >"$xlog" 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -f "$xlog" "$xlog.display"' EXIT
+. "$root/scripts/lib/stop.sh"
+trap 'stop_tree $xvfb; rm -f "$xlog" "$xlog.display"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 for _ in $(seq 100); do
   [ -s "$xlog.display" ] && break
   sleep 0.1

@@ -1,17 +1,18 @@
 // The stage actor: loads and saves stage files and builds the loaded arena,
 // replacing the map and every vehicle, trap, shot and item.
-#include "stage/map.h"
+#include "stage/stage.h"
 
 #include <cstdio>
 #include <new>
 
+#include "arena/map.h"
 #include "battle/difficulty.h"
 #include "battle/enemyunit.h"
 #include "battle/item.h"
 #include "battle/myunit.h"
 #include "battle/shot.h"
 #include "battle/trap.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "core/world.h"
@@ -71,19 +72,7 @@ bool stage::LoadStage(const std::string& name) {
     std::fprintf(stderr, "wobble-racer: out of memory reading the stage %s\n", files::GamePath(path.empty() ? name : path).c_str());
     return false;
   }
-  for (int i = 0; i < 3; i++) EnemyStart[i] = f.EnemyStart[i];
-  PlayerStart = f.PlayerStart;
-  for (int i = 0; i < 3; i++) BackColor[i] = f.BackColor[i];
-  LevelMesh = f.LevelMesh;
-  NextStage = f.NextStage;
-  Title = f.Title;
-  FogStart = f.FogStart;
-  FogEnd = f.FogEnd;
-  Scale = f.Scale;
-  EnemyNum = f.EnemyNum;
-  bFog = f.bFog;
-  InAreas = std::move(f.InAreas);
-  OutAreas = std::move(f.OutAreas);
+  static_cast<StageFile&>(*this) = std::move(f);
   // A driver placed exactly on X = 0 is nudged off it by less than a unit.
   for (int i = 0; i < EnemyNum; i++)
     if (EnemyStart[i].X == 0) EnemyStart[i].X = vector::frand();
@@ -91,21 +80,7 @@ bool stage::LoadStage(const std::string& name) {
 }
 
 void stage::SaveStage(const std::string& name) {
-  StageFile f;
-  for (int i = 0; i < 3; i++) f.EnemyStart[i] = EnemyStart[i];
-  f.PlayerStart = PlayerStart;
-  for (int i = 0; i < 3; i++) f.BackColor[i] = BackColor[i];
-  f.LevelMesh = LevelMesh;
-  f.NextStage = NextStage;
-  f.Title = Title;
-  f.FogStart = FogStart;
-  f.FogEnd = FogEnd;
-  f.Scale = Scale;
-  f.EnemyNum = EnemyNum;
-  f.bFog = bFog;
-  f.InAreas = InAreas;
-  f.OutAreas = OutAreas;
-  files::WriteWhole(name, EncodeStage(f));
+  files::WriteWhole(name, EncodeStage(*this));
 }
 
 void stage::ChangeStage() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/registry.h"
+#include "core/world.h"
 #include "render/Animation.h"
 #include "render/rMesh.h"
 #include "tests/world_fixture.h"
@@ -71,7 +72,7 @@ TEST_F(AnimationFileTest, RoundTripKeepsEveryFieldAndTheLayoutSize) {
 
   Put("Anim/unit.va", bytes);
   Animation anim;
-  anim.Load("unit.va");
+  anim.Load("unit.va", world::AnimDir);
   EXPECT_EQ(anim.KeyTimes.size(), 3u);
   EXPECT_EQ(anim.KeyEases.size(), 3u);
   ASSERT_EQ(anim.Keys.size(), 2u) << "a sequence without keys cannot be played";
@@ -99,9 +100,9 @@ TEST_F(AnimationFileTest, FindsTheNameAsGivenThenInTheAnimFolder) {
   Put("custom/a.va", EncodeAnimFile({"arm"}, {{"Given", {{0, 0, {P(1)}}}}}));
   Put("Anim/b.va", EncodeAnimFile({"arm"}, {{"Folder", {{0, 0, {P(1)}}}}}));
   Animation anim;
-  anim.Load("custom\\a.va");
+  anim.Load("custom\\a.va", world::AnimDir);
   EXPECT_TRUE(anim.Keys.count("Given"));
-  anim.Load("b.va");
+  anim.Load("b.va", world::AnimDir);
   EXPECT_TRUE(anim.Keys.count("Folder"));
   EXPECT_FALSE(anim.Keys.count("Given")) << "a load replaces the sequences";
 }
@@ -109,9 +110,9 @@ TEST_F(AnimationFileTest, FindsTheNameAsGivenThenInTheAnimFolder) {
 TEST_F(AnimationFileTest, MissingFileOrEmptyNameKeepsTheSequences) {
   Put("Anim/b.va", EncodeAnimFile({"arm"}, {{"Walk", {{0, 0, {P(1)}}}}}));
   Animation anim;
-  anim.Load("b.va");
+  anim.Load("b.va", world::AnimDir);
   for (const std::string name : {"", "nothere.va", "Anim\\nothere.va"}) {
-    anim.Load(name);
+    anim.Load(name, world::AnimDir);
     EXPECT_TRUE(anim.Keys.count("Walk")) << "\"" << name << "\"";
     EXPECT_EQ(anim.KeyTimes.size(), 1u);
   }
@@ -125,8 +126,8 @@ TEST_F(AnimationFileTest, WrongMagicOrEmptyFileEmptiesTheRecord) {
   Put("Anim/empty.va", "");
   for (const char* name : {"bad.va", "short.va", "empty.va"}) {
     Animation anim;
-    anim.Load("good.va");
-    anim.Load(name);
+    anim.Load("good.va", world::AnimDir);
+    anim.Load(name, world::AnimDir);
     EXPECT_TRUE(anim.Keys.empty()) << name;
     EXPECT_TRUE(anim.KeyTimes.empty()) << name;
     EXPECT_TRUE(anim.KeyEases.empty()) << name;
@@ -154,7 +155,7 @@ TEST_F(AnimationFileTest, FileCutShortThrowsNamingTheFile) {
     Animation anim;
     anim.Keys["Old"].resize(1);
     try {
-      anim.Load("cut.va");
+      anim.Load("cut.va", world::AnimDir);
       ADD_FAILURE() << cut.where << ": no error";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("Anim\\cut.va"), std::string::npos) << cut.where << ": " << e.what();
@@ -173,7 +174,7 @@ TEST_F(AnimationFileTest, HugeCountsThrowBeforeAnythingIsSized) {
   for (const std::string& bytes : {RawFile("Walk\n", parts, records), hugeA, hugeB}) {
     Put("Anim/huge.va", bytes);
     Animation anim;
-    EXPECT_THROW(anim.Load("huge.va"), std::runtime_error);
+    EXPECT_THROW(anim.Load("huge.va", world::AnimDir), std::runtime_error);
   }
 }
 
@@ -183,7 +184,7 @@ TEST_F(AnimationFileTest, NameBlocksSplitAtAnyLineBreak) {
                               U32(1) + F32(0) + F32(0) + Pose(P(4)) + Pose(P(5)) + Pose(P(6));
   Put("Anim/lines.va", RawFile("Run\r\nHop", "arm\rleg\nhead\r\n", records));
   Animation anim;
-  anim.Load("lines.va");
+  anim.Load("lines.va", world::AnimDir);
   ASSERT_EQ(anim.Keys.size(), 2u);
   const AnimPose& hop = anim.Keys.at("Hop")[0];
   ASSERT_EQ(hop.size(), 3u);
@@ -197,14 +198,14 @@ TEST_F(AnimationFileTest, SequenceListedTwiceTakesTheLaterRecord) {
   Put("Anim/twice.va", RawFile("Walk\nWalk\n", "arm\n", first + U32(1) + F32(3) + F32(0.5f) + Pose(P(9))));
   Put("Anim/emptied.va", RawFile("Walk\nWalk\n", "arm\n", first + U32(0)));
   Animation anim;
-  anim.Load("twice.va");
+  anim.Load("twice.va", world::AnimDir);
   ASSERT_EQ(anim.Keys.at("Walk").size(), 1u);
   EXPECT_EQ(anim.KeyTimes.at("Walk"), std::vector<float>{3});
   EXPECT_EQ(anim.KeyEases.at("Walk"), std::vector<float>{0.5f});
   EXPECT_EQ(anim.Keys.at("Walk")[0].at("arm").Location.X, 9);
   EXPECT_EQ(anim.LastTime("Walk"), 3);
 
-  anim.Load("emptied.va");
+  anim.Load("emptied.va", world::AnimDir);
   EXPECT_FALSE(anim.Keys.count("Walk")) << "a later record without keys leaves nothing to play";
   EXPECT_TRUE(anim.KeyTimes.at("Walk").empty());
   EXPECT_TRUE(anim.KeyEases.at("Walk").empty());
@@ -215,7 +216,7 @@ TEST_F(AnimationFileTest, EmptySequenceNameIsReadPastButNotKept) {
   const std::string records = U32(1) + F32(0) + F32(0) + Pose(P(1)) + U32(1) + F32(0) + F32(0) + Pose(P(2));
   Put("Anim/blank.va", RawFile("\nWalk\n", "arm\n", records));
   Animation anim;
-  anim.Load("blank.va");
+  anim.Load("blank.va", world::AnimDir);
   EXPECT_FALSE(anim.KeyTimes.count(""));
   EXPECT_FALSE(anim.Keys.count(""));
   EXPECT_EQ(anim.Keys.at("Walk")[0].at("arm").Location.X, 2);

@@ -12,7 +12,7 @@
 #include "battle/enemyunit.h"
 #include "battle/myunit.h"
 #include "battle/shot.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/runner_fixture.h"
 #include "tests/vehicle_fixture.h"
 

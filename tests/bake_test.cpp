@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "render/subs.h"
 #include "render/v2Mesh.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 
 namespace fs = std::filesystem;
 

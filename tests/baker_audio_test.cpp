@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "render/image.h"
 #include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"

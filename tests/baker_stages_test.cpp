@@ -21,7 +21,7 @@
 
 #include "core/registry.h"
 #include "render/v2Mesh.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"
 

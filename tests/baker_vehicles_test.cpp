@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/light.h"
 #include "core/registry.h"
+#include "core/world.h"
 #include "render/Animation.h"
 #include "render/rMesh.h"
 #include "render/v2Mesh.h"
@@ -147,7 +148,7 @@ struct Player {
   Animation anim;
   rMesh mesh;
   explicit Player(const AnimUse& use) {
-    anim.Load(Baked("Anim\\" + std::string(use.file)));
+    anim.Load(Baked("Anim\\" + std::string(use.file)), world::AnimDir);
     for (const auto& [name, o] : LoadMesh(use.meshes[0]).Objects) mesh.Objects[name];
     anim.AnimatedMesh = &mesh;
   }

@@ -8,7 +8,8 @@
 #include <filesystem>
 
 #include "battle/myunit.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 #include "tests/shell_fixture.h"
 
 namespace {

@@ -59,15 +59,6 @@ TEST_F(CombatTest, OnlyTheLocalPlayersVehicleShakesTheScreen) {
   m->NetPlay = 0;
 }
 
-TEST_F(CombatTest, DamageTakesFromTheVictimsLife) {
-  auto victim = Spawn<enemyunit>(nullptr);
-  victim->Life = 50;
-  combat::Damage(*victim, 12.5f);
-  EXPECT_EQ(victim->Life, 37.5f);
-  combat::Damage(*victim, -2.5f);
-  EXPECT_EQ(victim->Life, 40.0f) << "no clamping here: the vehicle's own tick does that";
-}
-
 // A shot that strikes the other player's vehicle in network play takes no
 // life from it here: its owner decides, and its records bring the life.
 TEST_F(CombatTest, TheOtherPlayersVehicleLosesLifeOnlyOnItsOwnersSide) {

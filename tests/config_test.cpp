@@ -80,7 +80,7 @@ class ConfigFileTest : public TempDirTest {
  protected:
   static std::string File(const std::string& global) { return "[Global]\n" + global; }
   static constexpr const char* kGood =
-      "Width=800\nHeight=-600\nFullScreen=3\nAntiAlias=-1\nReceivePort=65535\nSendPort=1\n";
+      "Width=7680\nHeight=240\nFullScreen=3\nAntiAlias=-1\nReceivePort=65535\nSendPort=1\n";
 
   // Reads "c.ini" with the given bytes; the error text, or "" when it reads.
   static std::string ReadError(const std::string& bytes, config::Settings* out = nullptr) {
@@ -99,8 +99,8 @@ class ConfigFileTest : public TempDirTest {
 TEST_F(ConfigFileTest, ReadsTheSixValuesUnchanged) {
   config::Settings s;
   ASSERT_EQ(ReadError(File(kGood) + "[Other]\nWidth=1\n", &s), "");
-  EXPECT_EQ(s.Width, 800);
-  EXPECT_EQ(s.Height, -600);
+  EXPECT_EQ(s.Width, 7680);  // the window sides' ends
+  EXPECT_EQ(s.Height, 240);
   EXPECT_EQ(s.FullScreen, 3);
   EXPECT_EQ(s.AntiAlias, -1);
   EXPECT_EQ(s.ReceivePort, 65535u);  // the ports' whole range, both ends

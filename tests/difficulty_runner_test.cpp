@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "tests/runner_fixture.h"
 
 namespace {

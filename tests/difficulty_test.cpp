@@ -16,7 +16,7 @@
 #include "shell/settings/ini.h"
 #include "shell/settings/options.h"
 #include "shell/hud/overlay_radar.h"
-#include "stage/map.h"
+#include "arena/map.h"
 #include "tests/vehicle_fixture.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST_F(HardDriverTest, TurnsAwayFromTheWallItIsHeadingInto) {
     self->Velocity = heading * 1500;
     self->DeltaTime = 0.016f;
     DriverMemory memory;
-    DriverControls controls = driver_hard::Decide(*self, *target, &memory);
+    Controls controls = driver_hard::Decide(*self, *target, &memory);
     Vector turned = self->Rotation.toVect() - heading;
     if (c.towards == Vector{0, 0, 0}) {
       EXPECT_LT(turned.vsize(), 1e-3f);
@@ -95,8 +95,8 @@ TEST_F(HardDriverTest, LeadsACrossingTargetAndItsShotMeetsIt) {
     EXPECT_NEAR(lead.Z, 600, 1);
     self->Rotation = (c.aimAhead ? lead - self->Location : target->Location - self->Location).toRot();
     DriverMemory memory;
-    DriverControls controls = driver_hard::Decide(*self, *target, &memory);
-    EXPECT_EQ(controls.Shot, c.fires);
+    Controls controls = driver_hard::Decide(*self, *target, &memory);
+    EXPECT_EQ(controls.Fire, c.fires);
     // The real shot, fired along the heading either way.
     float life = target->Life;
     self->Shot();
@@ -132,13 +132,13 @@ TEST_F(EasyDriverTest, HoldsFireWhileThePlayerCannotSeeIt) {
     auto player = Place<myunit>(0, c.player, c.playerYaw, 0);
     auto self = Place<unit>(0, {0, 0, 0}, kFacesX, 1);
     self->DeltaTime = 0.016f;
-    EXPECT_TRUE(enemyunit::Decide(*self, *player).Shot);  // Normal fires in every case
+    EXPECT_TRUE(enemyunit::Decide(*self, *player).Fire);  // Normal fires in every case
     self->Rotation = {0, kFacesX, 0};
     DriverMemory memory;
-    EXPECT_EQ(driver_easy::Decide(*self, *player, &memory).Shot, c.fires);
+    EXPECT_EQ(driver_easy::Decide(*self, *player, &memory).Fire, c.fires);
     // After a shot it pauses before the next, though its gun is ready.
     if (c.fires) {
-      EXPECT_FALSE(driver_easy::Decide(*self, *player, &memory).Shot);
+      EXPECT_FALSE(driver_easy::Decide(*self, *player, &memory).Fire);
     }
     mother::Destroy(self.get());
     mother::Destroy(player.get());
@@ -168,15 +168,15 @@ TEST_F(EasyDriverTest, TwoFightAtOnceAndTheNearestWaitingOneTakesTheNextTurn) {
   // waiting driver still waits and holds its fire.
   d->Location = {500, 0, 60};
   d->Rotation = (player->Location - d->Location).toRot();
-  EXPECT_TRUE(enemyunit::Decide(*d, *player).Shot);  // Normal would fire
+  EXPECT_TRUE(enemyunit::Decide(*d, *player).Fire);  // Normal would fire
   d->Rotation = (player->Location - d->Location).toRot();
-  EXPECT_FALSE(decide(*d).Shot);
+  EXPECT_FALSE(decide(*d).Fire);
   EXPECT_FALSE(d->Memory.Fighting);
 
   // A wrecked fighter hands its turn to the nearest waiting driver.
   a->Life = 0;
   d->Rotation = (player->Location - d->Location).toRot();
-  EXPECT_TRUE(decide(*d).Shot);
+  EXPECT_TRUE(decide(*d).Fire);
   EXPECT_TRUE(d->Memory.Fighting);
   decide(*c);
   EXPECT_FALSE(c->Memory.Fighting);

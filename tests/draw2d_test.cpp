@@ -12,7 +12,7 @@
 #include "tests/file_fixtures.h"
 #include "core/registry.h"
 #include "render/bmp.h"
-#include "render/hud.h"
+#include "core/hud.h"
 #include "render/image.h"
 #include "render/subs.h"
 #include "world_fixture.h"

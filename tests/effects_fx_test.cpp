@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/shock_wave.h"
 #include "fx/explosion.h"
 #include "fx/fire.h"
 #include "tests/bake_fixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "battle/unit_table.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "core/registry.h"
 #include "fx/ending.h"
 #include "fx/explosion.h"

@@ -15,7 +15,7 @@
 #include "core/effects.h"
 #include "fx/ending.h"
 #include "shell/screens/select.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/shell_fixture.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
 
@@ -246,19 +246,8 @@ std::string MatchPhases(const std::vector<json::Value>& lines) {
 }
 
 TEST_F(GoldenTest, NetworkMatchKeepsWhatItDecides) {
-  namespace fs = std::filesystem;
   uint32_t hostPort = nettest::FreePort(), clientPort = nettest::FreePort();
-  auto ini = [](uint32_t receive, uint32_t send) {
-    return "[Global]\nWidth=640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=" + std::to_string(receive) +
-           "\nSendPort=" + std::to_string(send) + "\n";
-  };
-  for (const char* side : {"host", "client"}) {
-    fs::create_directory(side);
-    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
-      fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
-  }
-  Put("host/WR.ini", ini(hostPort, clientPort));
-  Put("client/WR.ini", ini(clientPort, hostPort));
+  TwoSides(Ini(hostPort, clientPort), Ini(clientPort, hostPort));
   // Host: network, host; ready at 360; turn toward the other start, fire; retry.
   std::vector<std::string> host;
   Tap(host, 10, "down");

@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "shell/settings/ini.h"
 #include "tests/world_fixture.h"
 
@@ -35,6 +35,17 @@ TEST_F(IniTest, MissingFileIsCopiedFromDefaultsByteForByte) {
   ASSERT_TRUE(files::ReadWhole("WR.ini", &copy));
   EXPECT_EQ(copy, defaults);
   EXPECT_EQ(ini.Sections, (Sections{{"Global", {{"Width", "640"}, {"Name", "\xE9t\xE9"}, {"Tail", "1"}}}}));
+}
+
+TEST_F(IniTest, ALinkToAMissingFileGetsTheCopyWhereItLeads) {
+  Put("default.ini", "[Global]\nWidth=640\n");
+  std::filesystem::create_directory("conf");
+  std::filesystem::create_symlink("conf/mine.ini", "WR.ini");
+  EXPECT_EQ(Ini("WR.ini").Sections.at("Global").at("Width"), "640");
+  EXPECT_TRUE(std::filesystem::is_symlink("WR.ini"));
+  std::string copy;
+  ASSERT_TRUE(files::ReadWhole("conf/mine.ini", &copy));
+  EXPECT_EQ(copy, "[Global]\nWidth=640\n");
 }
 
 TEST_F(IniTest, ExistingFileIsNotTouched) {

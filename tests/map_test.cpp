@@ -6,7 +6,7 @@
 
 #include "battle/myunit.h"
 #include "core/registry.h"
-#include "stage/map.h"
+#include "arena/map.h"
 #include "tests/world_fixture.h"
 
 namespace {

@@ -15,6 +15,7 @@
 
 #include "battle/markers.h"
 #include "battle/unit.h"
+#include "core/notice.h"
 #include "core/world.h"
 #include "tests/world_fixture.h"
 
@@ -67,12 +68,17 @@ class MarkersTest : public TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
+    platform::Set(&clock_);  // the notices' clock
     UnitNums = 3;
   }
   void TearDown() override {
+    markers::ClearPending();
+    notice::Clear();
+    platform::Set(nullptr);
     UnitNums = 3;
     TempDirTest::TearDown();
   }
+  platform::HeadlessPlatform clock_{16};
 };
 
 TEST_F(MarkersTest, TheStartUpCheckUnlocksRowsForValidMarkersOnly) {
@@ -208,23 +214,36 @@ TEST_F(MarkersTest, AWriteThatFailsKeepsTheOldMarker) {
   }
 }
 
-TEST_F(MarkersTest, AFailedUnlockIsReportedOnStandardErrorAndStillUnlocks) {
-  fs::create_directory(world::cDatFile);
+TEST_F(MarkersTest, AFailedUnlockStaysPendingUntilARetryWritesIt) {
+  fs::create_directory(world::cDatFile);  // in the way, as a full or read-only disk would be
   fs::create_directory(world::cDatFile2);
   testing::internal::CaptureStderr();
   markers::Unlock(true);
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(UnitNums, 5u) << "offered for this run all the same";
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
-  EXPECT_NE(err.find("wr.dat"), std::string::npos) << err;
-  EXPECT_NE(err.find("wr2.dat"), std::string::npos) << err;
+  EXPECT_EQ(err, "wobble-racer: The unlock is not saved: wr.dat: Is a directory. It is tried again at the title.\n");
+  EXPECT_EQ(markers::Pending(), "wr.dat: Is a directory");
+  EXPECT_EQ(notice::Current(), "The unlock is not saved: wr.dat: Is a directory. It is tried again at the title.")
+      << "on screen too";
 
   fs::remove(world::cDatFile);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(markers::Retry()) << "wr2.dat is still in the way";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "wobble-racer: The unlock is still not saved: wr2.dat: Is a directory\n");
+  EXPECT_EQ(Read(world::cDatFile), Bytes(world::cData)) << "what could be written is";
+
   fs::remove(world::cDatFile2);
   testing::internal::CaptureStderr();
-  markers::Unlock(true);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a write that works is silent";
+  EXPECT_TRUE(markers::Retry());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "wobble-racer: The unlock is saved at last in wr.dat and wr2.dat\n");
+  EXPECT_EQ(notice::Current(), "The unlock is saved at last in wr.dat and wr2.dat");
+  EXPECT_EQ(markers::Pending(), "");
   EXPECT_EQ(markers::Check(), 5u);
+
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(markers::Retry());
+  markers::Unlock(true);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "writes that work are silent";
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/runner_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "render/bmp.h"
 #include "render/v2Mesh.h"
 #include "core/world.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/runner_fixture.h"
 
 namespace {

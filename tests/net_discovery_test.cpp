@@ -9,7 +9,7 @@
 #include "net/socket.h"
 #include "shell/settings/ini.h"
 #include "shell/netgame/lan.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include <algorithm>
 #include <filesystem>
 #include "tests/net_fixture.h"

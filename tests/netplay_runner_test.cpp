@@ -66,11 +66,6 @@ std::vector<std::string> HostJoin() {
   return k;
 }
 
-std::string Ini(uint32_t receive, uint32_t send) {
-  return "[Global]\nWidth=640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=" + std::to_string(receive) +
-         "\nSendPort=" + std::to_string(send) + "\n";
-}
-
 // A runner started in the background in a directory; killed if still
 // running when the test ends.
 class GameRun {
@@ -425,15 +420,8 @@ TEST_F(NetplayRunnerTest, LostPeerEndsTheMatch) {
 // client through the menus, pick different rows (0 and the turntable's last) and play a match in which
 // the host turns on the spot and shoots the client's vehicle; both retry.
 TEST_F(NetplayRunnerTest, TwoRunnersPlayAMatch) {
-  namespace fs = std::filesystem;
   uint32_t hostPort = nettest::FreePort(), clientPort = nettest::FreePort();
-  for (const char* side : {"host", "client"}) {
-    fs::create_directory(side);
-    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
-      fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
-  }
-  Put("host/WR.ini", Ini(hostPort, clientPort));
-  Put("client/WR.ini", Ini(clientPort, hostPort));
+  TwoSides(Ini(hostPort, clientPort), Ini(clientPort, hostPort));
 
   std::vector<std::string> host = HostJoin();
   Add(host, Tap(360, "z"));
@@ -551,172 +539,185 @@ TEST_F(NetplayRunnerTest, ChoiceAndFirstRecordTogetherStartTheMatch) {
 // boundary. The wreck falls and the match is decided, the remote vehicle
 // stays finite and inside the arena, and every split record is applied
 // whole. The effects the trace counts stay bounded.
-TEST_F(NetplayRunnerTest, HostilePeerCannotHoldOrBreakTheMatch) {
+// Each kind is a test of its own, so the paced runs go side by side.
+struct HostilePeerCase {
+  enum Kind { Zeros, FltMax, Split };
+  const char* name;
+  const char* what;
+  Kind kind;
+};
+const HostilePeerCase kHostilePeerCases[] = {{"ZeroRecords", "zero records", HostilePeerCase::Zeros},
+                                             {"FltMax", "FLT_MAX in every number", HostilePeerCase::FltMax},
+                                             {"SplitRecords", "split records", HostilePeerCase::Split}};
+void PrintTo(const HostilePeerCase& c, std::ostream* os) { *os << c.what; }
+class HostilePeer : public NetplayRunnerTest, public ::testing::WithParamInterface<HostilePeerCase> {};
+
+TEST_P(HostilePeer, CannotHoldOrBreakTheMatch) {
+  using enum HostilePeerCase::Kind;
+  const HostilePeerCase& c = GetParam();
   const float big = std::numeric_limits<float>::max();
   SendInfo flt;
   flt.Location = {big, big, big};
   flt.Rotation = {big, big, big};
   flt.Velocity = {big, big, big};
   flt.Life = big;
-  enum Kind { Zeros, FltMax, Split };
-  struct Case {
-    const char* what;
-    Kind kind;
-  } cases[] = {{"zero records", Zeros}, {"FLT_MAX in every number", FltMax}, {"split records", Split}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Peer peer;
-    ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
-    const int frames = 700;
-    GameRun runner(dir_.string(), "--pace --frames " + std::to_string(frames) + " --seed 9 --keys k.keys --trace t.jsonl");
-    TraceTail t("t.jsonl");
-    ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
-    ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));
-    std::set<int> markers, seen;
-    if (c.kind == Split) {
-      ASSERT_TRUE(Until(t, runner, 200, &peer, Record({0, 0, -1000}, 100)));
-      for (int cut = 1; cut < 44; cut++) {
-        std::string r = Record({static_cast<float>(100 + 5 * cut), 0, -1000}, 100);
-        markers.insert(100 + 5 * cut);
-        ASSERT_TRUE(peer.Send(r.substr(0, static_cast<size_t>(cut))));
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(peer.Send(r.substr(static_cast<size_t>(cut))));
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        peer.Read();
-      }
-      ASSERT_TRUE(Until(t, runner, frames - 1, &peer, Record({-100, 0, -1000}, 100)));
-    } else {
-      std::string reply = c.kind == Zeros ? std::string(44, '\0') : flt.toBytes();
-      ASSERT_TRUE(Until(t, runner, frames - 1, &peer, reply));
+  Peer peer;
+  ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
+  const int frames = 700;
+  GameRun runner(dir_.string(), "--pace --frames " + std::to_string(frames) + " --seed 9 --keys k.keys --trace t.jsonl");
+  TraceTail t("t.jsonl");
+  ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
+  ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));
+  std::set<int> markers, seen;
+  if (c.kind == Split) {
+    ASSERT_TRUE(Until(t, runner, 200, &peer, Record({0, 0, -1000}, 100)));
+    for (int cut = 1; cut < 44; cut++) {
+      std::string r = Record({static_cast<float>(100 + 5 * cut), 0, -1000}, 100);
+      markers.insert(100 + 5 * cut);
+      ASSERT_TRUE(peer.Send(r.substr(0, static_cast<size_t>(cut))));
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      ASSERT_TRUE(peer.Send(r.substr(static_cast<size_t>(cut))));
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      peer.Read();
     }
-    EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
-    t.Poll();
-    int start = FirstMode(t, kPlay);
-    ASSERT_GT(start, 0);
-    int gone = FirstWhere(t, start, [](const json::Value& l) { return !UnitOf(l, "netunit").Ok(); });
-    int decided = FirstWhere(t, start, [](const json::Value& l) { return l["outcome"].num != 0; });
-    int mostEffects = 0;
-    bool finite = true, inside = true, garbage = false;
-    for (const auto& l : t.lines) {
-      if (l["frame"].num < start) continue;
-      mostEffects = std::max(mostEffects, static_cast<int>(l["count"]["effects"].num));
-      const json::Value& r = UnitOf(l, "netunit");
-      if (!r.Ok()) continue;
-      for (const char* f : {"x", "y", "z", "vx", "vz", "yaw", "life"}) finite = finite && r[f].kind == json::Value::Number;
-      if (!finite) continue;
-      // Inside the arena and its height band.
-      bool in = std::fabs(r["x"].num) < 20000 && std::fabs(r["z"].num) < 20000 && r["y"].num <= 4000 &&
-                r["y"].num >= -2000 && r["life"].num >= 0 && r["life"].num <= 2000;
-      if (!in && inside)
-        ADD_FAILURE() << "frame " << l["frame"].num << ": x " << r["x"].num << " y " << r["y"].num << " z "
-                      << r["z"].num << " life " << r["life"].num;
-      inside = inside && in;
-      if (c.kind == Split && std::fabs(r["z"].num + 1000) < 1 && std::fabs(r["vx"].num) < 1e-3) {
-        int x = static_cast<int>(std::lround(r["x"].num));
-        if (markers.count(x)) seen.insert(x);
-      }
-      if (c.kind == Split && l["frame"].num > 210 && r["x"].num != 0 && !markers.count(static_cast<int>(std::lround(r["x"].num))) &&
-          std::fabs(r["x"].num + 100) > 1 && std::fabs(r["z"].num + 1000) < 1 && std::fabs(r["vx"].num) < 1e-3)
-        garbage = true;
-    }
-    EXPECT_TRUE(finite);
-    EXPECT_LT(mostEffects, 1500) << "no endless explosion";
-    switch (c.kind) {
-      case Zeros:
-        EXPECT_GT(gone, start) << "the wreck is removed";
-        EXPECT_GT(decided, start) << "the match is decided";
-        EXPECT_EQ(t.lines.back()["count"]["effects"].num < 200, true) << "the explosion is over";
-        break;
-      case FltMax:
-        EXPECT_EQ(decided, -1) << "FLT_MAX life is cut to an honest life, not a loss";
-        break;
-      case Split:
-        EXPECT_FALSE(garbage) << "no misaligned record is ever applied";
-        // Pieces that a busy runner reads in one frame leave only the newest.
-        EXPECT_GE(seen.size(), 20u) << "split records are applied whole";
-        break;
-    }
-    std::printf("[hostile peer] %-24s match from frame %d, remote removed at %d, decided at %d, most effects %d, "
-                "last frame's effects %d, split markers seen %zu/43\n",
-                c.what, start, gone, decided, mostEffects, static_cast<int>(t.lines.back()["count"]["effects"].num),
-                seen.size());
+    ASSERT_TRUE(Until(t, runner, frames - 1, &peer, Record({-100, 0, -1000}, 100)));
+  } else {
+    std::string reply = c.kind == Zeros ? std::string(44, '\0') : flt.toBytes();
+    ASSERT_TRUE(Until(t, runner, frames - 1, &peer, reply));
   }
+  EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
+  t.Poll();
+  int start = FirstMode(t, kPlay);
+  ASSERT_GT(start, 0);
+  int gone = FirstWhere(t, start, [](const json::Value& l) { return !UnitOf(l, "netunit").Ok(); });
+  int decided = FirstWhere(t, start, [](const json::Value& l) { return l["outcome"].num != 0; });
+  int mostEffects = 0;
+  bool finite = true, inside = true, garbage = false;
+  for (const auto& l : t.lines) {
+    if (l["frame"].num < start) continue;
+    mostEffects = std::max(mostEffects, static_cast<int>(l["count"]["effects"].num));
+    const json::Value& r = UnitOf(l, "netunit");
+    if (!r.Ok()) continue;
+    for (const char* f : {"x", "y", "z", "vx", "vz", "yaw", "life"}) finite = finite && r[f].kind == json::Value::Number;
+    if (!finite) continue;
+    // Inside the arena and its height band.
+    bool in = std::fabs(r["x"].num) < 20000 && std::fabs(r["z"].num) < 20000 && r["y"].num <= 4000 &&
+              r["y"].num >= -2000 && r["life"].num >= 0 && r["life"].num <= 2000;
+    if (!in && inside)
+      ADD_FAILURE() << "frame " << l["frame"].num << ": x " << r["x"].num << " y " << r["y"].num << " z "
+                    << r["z"].num << " life " << r["life"].num;
+    inside = inside && in;
+    if (c.kind == Split && std::fabs(r["z"].num + 1000) < 1 && std::fabs(r["vx"].num) < 1e-3) {
+      int x = static_cast<int>(std::lround(r["x"].num));
+      if (markers.count(x)) seen.insert(x);
+    }
+    if (c.kind == Split && l["frame"].num > 210 && r["x"].num != 0 && !markers.count(static_cast<int>(std::lround(r["x"].num))) &&
+        std::fabs(r["x"].num + 100) > 1 && std::fabs(r["z"].num + 1000) < 1 && std::fabs(r["vx"].num) < 1e-3)
+      garbage = true;
+  }
+  EXPECT_TRUE(finite);
+  EXPECT_LT(mostEffects, 1500) << "no endless explosion";
+  switch (c.kind) {
+    case Zeros:
+      EXPECT_GT(gone, start) << "the wreck is removed";
+      EXPECT_GT(decided, start) << "the match is decided";
+      EXPECT_EQ(t.lines.back()["count"]["effects"].num < 200, true) << "the explosion is over";
+      break;
+    case FltMax:
+      EXPECT_EQ(decided, -1) << "FLT_MAX life is cut to an honest life, not a loss";
+      break;
+    case Split:
+      EXPECT_FALSE(garbage) << "no misaligned record is ever applied";
+      // Pieces that a busy runner reads in one frame leave only the newest.
+      EXPECT_GE(seen.size(), 20u) << "split records are applied whole";
+      break;
+  }
+  std::printf("[hostile peer] %-24s match from frame %d, remote removed at %d, decided at %d, most effects %d, "
+              "last frame's effects %d, split markers seen %zu/43\n",
+              c.what, start, gone, decided, mostEffects, static_cast<int>(t.lines.back()["count"]["effects"].num),
+              seen.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostilePeer, ::testing::ValuesIn(kHostilePeerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A lost peer on every network screen: a reset on the selection screen or
 // on the end-of-match screen, or a peer that stays connected but silent in
 // a match. "Connection Failed" shows, and the title follows by itself
 // about three seconds later.
-TEST_F(NetplayRunnerTest, LostPeerOnEveryScreenGoesBackToTheTitle) {
+// Each screen is a test of its own: the runs are paced, so they run side
+// by side.
+struct LostPeerCase {
   enum Where { Selection, EndOfMatch, SilentMatch };
-  struct Case {
-    const char* what;
-    Where where;
-    int shownWithin;  // frames from the loss to "Connection Failed"
-  } cases[] = {{"reset on the selection screen", Selection, 1000 / 16},
-               {"reset on the end-of-match screen", EndOfMatch, 1000 / 16},
-               {"silent for 5 s in a match", SilentMatch, 6 * 1000 / 16}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Peer peer;
-    ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
-    GameRun runner(dir_.string(), "--pace --frames 1400 --seed 10 --keys k.keys --trace t.jsonl");
-    TraceTail t("t.jsonl");
-    ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
-    int lost = 0;
-    if (c.where == Selection) {
-      ASSERT_TRUE(Until(t, runner, 160, &peer));
+  const char* name;
+  const char* what;
+  Where where;
+  int shownWithin;  // frames from the loss to "Connection Failed"
+};
+const LostPeerCase kLostPeerCases[] = {
+    {"Selection", "reset on the selection screen", LostPeerCase::Selection, 1000 / 16},
+    {"EndOfMatch", "reset on the end-of-match screen", LostPeerCase::EndOfMatch, 1000 / 16},
+    {"SilentMatch", "silent for 5 s in a match", LostPeerCase::SilentMatch, 6 * 1000 / 16}};
+void PrintTo(const LostPeerCase& c, std::ostream* os) { *os << c.what; }
+class LostPeerOnEveryScreen : public NetplayRunnerTest, public ::testing::WithParamInterface<LostPeerCase> {};
+
+TEST_P(LostPeerOnEveryScreen, GoesBackToTheTitle) {
+  using enum LostPeerCase::Where;
+  const LostPeerCase& c = GetParam();
+  Peer peer;
+  ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
+  GameRun runner(dir_.string(), "--pace --frames 1400 --seed 10 --keys k.keys --trace t.jsonl");
+  TraceTail t("t.jsonl");
+  ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
+  int lost = 0;
+  if (c.where == Selection) {
+    ASSERT_TRUE(Until(t, runner, 160, &peer));
+    lost = t.Frame();
+    peer.Reset();
+  } else {
+    ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));
+    if (c.where == EndOfMatch) {
+      const std::string dead = Record({500, 0, -1000}, 0, {0, -200, 0});
+      ASSERT_TRUE(Until(t, runner, 250, &peer, dead));
+      int decided = -1;
+      while (decided < 0 && Until(t, runner, t.Frame() + 10, &peer))
+        decided = FirstWhere(t, 0, [](const json::Value& l) { return l["outcome"].num != 0; });
+      ASSERT_GT(decided, 0) << "the runner won";
+      ASSERT_TRUE(Until(t, runner, decided + 260, &peer));  // past 3.5 s: the end-of-match screen
       lost = t.Frame();
       peer.Reset();
     } else {
-      ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));
-      if (c.where == EndOfMatch) {
-        const std::string dead = Record({500, 0, -1000}, 0, {0, -200, 0});
-        ASSERT_TRUE(Until(t, runner, 250, &peer, dead));
-        int decided = -1;
-        while (decided < 0 && Until(t, runner, t.Frame() + 10, &peer))
-          decided = FirstWhere(t, 0, [](const json::Value& l) { return l["outcome"].num != 0; });
-        ASSERT_GT(decided, 0) << "the runner won";
-        ASSERT_TRUE(Until(t, runner, decided + 260, &peer));  // past 3.5 s: the end-of-match screen
-        lost = t.Frame();
-        peer.Reset();
-      } else {
-        ASSERT_TRUE(Until(t, runner, 200, &peer));
-        ASSERT_TRUE(peer.Send(Record({300, 0, -1000}, 100)));
-        lost = t.Frame();  // the last byte the runner gets; the connection stays open
-        ASSERT_TRUE(Until(t, runner, 1399, &peer));
-      }
+      ASSERT_TRUE(Until(t, runner, 200, &peer));
+      ASSERT_TRUE(peer.Send(Record({300, 0, -1000}, 100)));
+      lost = t.Frame();  // the last byte the runner gets; the connection stays open
+      ASSERT_TRUE(Until(t, runner, 1399, &peer));
     }
-    runner.Wait(60);
-    t.Poll();
-    int shown = FirstWhere(t, lost, [](const json::Value& l) { return l["netfail"].num == 1; });
-    int title = FirstMode(t, kTitle, lost);
-    ASSERT_GT(shown, 0) << "Connection Failed shows";
-    EXPECT_LE(shown - lost, c.shownWithin);
-    if (c.where == SilentMatch) {
-      EXPECT_GE(shown - lost, 5 * 1000 / 16) << "a silent peer is given 5 s";
-    }
-    ASSERT_GT(title, shown) << "back to the title";
-    EXPECT_GE(title - shown, 3 * 1000 / 16 - 5) << "Connection Failed stays about 3 s";
-    EXPECT_LE(title - shown, 3 * 1000 / 16 + 10);
-    std::printf("[lost peer] %-34s lost at frame %d, Connection Failed from %d, title at %d\n", c.what, lost, shown,
-                title);
   }
+  runner.Wait(60);
+  t.Poll();
+  int shown = FirstWhere(t, lost, [](const json::Value& l) { return l["netfail"].num == 1; });
+  int title = FirstMode(t, kTitle, lost);
+  ASSERT_GT(shown, 0) << "Connection Failed shows";
+  EXPECT_LE(shown - lost, c.shownWithin);
+  if (c.where == SilentMatch) {
+    EXPECT_GE(shown - lost, 5 * 1000 / 16) << "a silent peer is given 5 s";
+  }
+  ASSERT_GT(title, shown) << "back to the title";
+  EXPECT_GE(title - shown, 3 * 1000 / 16 - 5) << "Connection Failed stays about 3 s";
+  EXPECT_LE(title - shown, 3 * 1000 / 16 + 10);
+  std::printf("[lost peer] %-34s lost at frame %d, Connection Failed from %d, title at %d\n", c.what, lost, shown,
+              title);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, LostPeerOnEveryScreen, ::testing::ValuesIn(kLostPeerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Two runners in a match; the client gives up with Escape. Its connection
 // closes, so the host shows "Connection Failed" at once and goes back to
 // the title by itself instead of fighting a frozen car.
 TEST_F(NetplayRunnerTest, EscapeOnOneSideEndsTheMatchOnTheOther) {
-  namespace fs = std::filesystem;
   uint32_t hostPort = nettest::FreePort(), clientPort = nettest::FreePort();
-  for (const char* side : {"host", "client"}) {
-    fs::create_directory(side);
-    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
-      fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
-  }
-  Put("host/WR.ini", Ini(hostPort, clientPort));
-  Put("client/WR.ini", Ini(clientPort, hostPort));
+  TwoSides(Ini(hostPort, clientPort), Ini(clientPort, hostPort));
   std::vector<std::string> host = HostJoin();
   Add(host, Tap(360, "z"));
   Keys("host/k.keys", host);
@@ -763,17 +764,10 @@ TEST_F(NetplayRunnerTest, EscapeOnOneSideEndsTheMatchOnTheOther) {
 // A socket of the test on the same discovery port sees the client's
 // queries: each comes from loopback and is exactly the query.
 TEST_F(NetplayRunnerTest, ClientFindsAHostWithoutTyping) {
-  namespace fs = std::filesystem;
   uint32_t hostPort = nettest::FreePort(), nowhere = nettest::FreePort();
   uint32_t discovery = nettest::FreePort(SOCK_DGRAM);
-  for (const char* side : {"host", "client"}) {
-    fs::create_directory(side);
-    for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
-      fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
-  }
   const std::string options = "[Options]\nDiscoveryPort=" + std::to_string(discovery) + "\n";
-  Put("host/WR.ini", Ini(hostPort, nowhere) + options);
-  Put("client/WR.ini", Ini(nettest::FreePort(), nowhere) + options);
+  TwoSides(Ini(hostPort, nowhere) + options, Ini(nettest::FreePort(), nowhere) + options);
   int watcher = net::OpenDatagram();
   ASSERT_GE(watcher, 0);
   net::SetReuseAddress(watcher);

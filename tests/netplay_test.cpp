@@ -13,9 +13,11 @@
 #include "battle/myunit.h"
 #include "net/Udp.h"
 #include "net/interfaces.h"
+#include "net/stream_buffer.h"
 #include "render/subs.h"
 #include "shell/netgame/net_watch.h"
 #include "shell/screens/hints.h"
+#include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
 #include "shell/netgame/netplay.h"
 #include "shell/screens/select.h"
@@ -83,31 +85,41 @@ TEST(NetplayWire, RecordsWithNumbersThatAreNotFiniteAreRefused) {
   }
 }
 
+// The selection screen's reader over the bytes kept for the connection:
+// whole four-byte rows of the vehicle table. Before this side has chosen
+// (all) every choice waiting counts and the newest wins; after it only the
+// first does, and what follows stays for the match. A number that is no
+// row makes the rest of its read no choice either.
 TEST(NetplayWire, WhatCountsAsTheOtherPlayersChoice) {
   struct Case {
     const char* what;
     std::string bytes;
+    bool all;
     bool ok;
     uint32_t row;
+    size_t left;
   } cases[] = {
-      {"row 0", U32(0), true, 0},
-      {"row 4, the last", U32(4), true, 4},
-      {"row 5 is past the table", U32(5), false, 0},
-      {"0xFFFFFFFF", U32(0xFFFFFFFFu), false, 0},
-      {"two confirmations read together: the newer", U32(1) + U32(3), true, 3},
-      {"a bad row among them", U32(1) + U32(9), false, 0},
-      {"three bytes", U32(2).substr(0, 3), false, 0},
-      {"five bytes", U32(2) + "x", false, 0},
-      {"an answer", "RETRY", false, 0},
-      {"a late state record whose keys look like a row", Record(2, {10, 0, 20}, {}, {}, 80), false, 0},
-      {"empty", "", false, 0},
+      {"row 0", U32(0), true, true, 0, 0},
+      {"row 4, the last", U32(4), true, true, 4, 0},
+      {"row 5 is past the table", U32(5), true, false, 0, 0},
+      {"0xFFFFFFFF", U32(0xFFFFFFFFu), true, false, 0, 0},
+      {"two confirmations read together: the newer", U32(1) + U32(3), true, true, 3, 0},
+      {"after our choice: the first, the record behind it stays", U32(1) + Record(2, {10, 0, 20}, {}, {}, 80),
+       false, true, 1, netplay::SendInfo::Size},
+      {"a bad row ends its read", U32(1) + U32(9) + U32(2), true, true, 1, 0},
+      {"three bytes wait for the fourth", U32(2).substr(0, 3), true, false, 0, 3},
+      {"an answer", "RETRY", true, false, 0, 0},
+      {"empty", "", true, false, 0, 0},
   };
   for (const Case& c : cases) {
+    net::StreamBuffer in;
+    in.Add(c.bytes.data(), c.bytes.size());
     uint32_t row = 77;
-    EXPECT_EQ(netplay::ReadChoice(c.bytes, &row), c.ok) << c.what;
+    EXPECT_EQ(netplay::TakeChoice(in, c.all, &row), c.ok) << c.what;
     if (c.ok) {
       EXPECT_EQ(row, c.row) << c.what;
     }
+    EXPECT_EQ(in.Size(), c.left) << c.what;
   }
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "tests/net_fixture.h"
 #include "tests/runner_fixture.h"
 

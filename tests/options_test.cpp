@@ -6,7 +6,11 @@
 
 #include <SDL/SDL_mixer.h>
 
-#include "core/files.h"
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "platform/files.h"
 #include "core/sound_volume.h"
 #include "shell/settings/config.h"
 #include "shell/settings/ini.h"
@@ -69,7 +73,6 @@ TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
   EXPECT_EQ(options::Text("Difficulty"), "Hard");
   EXPECT_EQ(options::Number("ShowFps"), 0);
   EXPECT_EQ(options::Number("FullScreen"), 1);
-  EXPECT_FALSE(files::Exists("WR.ini.tmp")) << "written through the whole-file replace";
 }
 
 TEST_F(OptionsFile, SettingsTheScreenDoesNotShowAreKeptWhenItSaves) {
@@ -86,6 +89,59 @@ TEST_F(OptionsFile, SettingsTheScreenDoesNotShowAreKeptWhenItSaves) {
   EXPECT_EQ(section.at("MusicVolume"), "9");
   std::string text = Read("WR.ini");
   EXPECT_EQ(text.find("[Options]"), text.rfind("[Options]")) << text;
+}
+
+// A WR.ini that is a symbolic link (into a folder of settings kept
+// elsewhere) stays a link: the file it leads to is replaced, whole, in its
+// own folder, and keeps its permissions.
+TEST_F(OptionsFile, SavingThroughALinkReplacesTheFileItLeadsTo) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, what it leads to
+    const char* target;
+  };
+  const Case cases[] = {
+      {"a relative link", {{"WR.ini", "conf/real.ini"}}, "conf/real.ini"},
+      {"an absolute link", {{"WR.ini", (fs::current_path() / "conf/real.ini").string()}}, "conf/real.ini"},
+      {"a chain of two, each relative to its own folder", {{"WR.ini", "conf/hop.ini"}, {"conf/hop.ini", "real.ini"}},
+       "conf/real.ini"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("conf");
+    fs::remove("WR.ini");
+    Put("conf/real.ini", kOldFile);
+    fs::permissions("conf/real.ini", fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& [name, to] : c.links) fs::create_symlink(to, name);
+    ASSERT_TRUE(options::Set("SoundVolume", "7"));
+    std::string why;
+    ASSERT_TRUE(options::Save("WR.ini", &why)) << why;
+    for (const auto& [name, to] : c.links) EXPECT_TRUE(fs::is_symlink(name)) << name << " is still a link";
+    EXPECT_NE(Read(c.target).find("\r\nSoundVolume=7\r\n"), std::string::npos) << Read(c.target);
+    EXPECT_EQ(Read(c.target).rfind(kOldFile, 0), 0u) << "whole, with Global as it was";
+    EXPECT_EQ(fs::status(c.target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(".")) names.push_back(e.path().filename().string());
+    for (const std::string& n : names) EXPECT_EQ(n.find(".tmp"), std::string::npos) << n;
+    options::Reset();
+  }
+}
+
+// The game reads a WR.ini of up to 1 MB; a save that would pass that is
+// refused, and the file it would have spoiled stays as it was.
+TEST_F(OptionsFile, ASaveThatWouldGrowPastWhatTheGameReadsIsRefused) {
+  const size_t limit = files::kSettings.bytes;
+  const std::string head = kOldFile + "; ";
+  // Loads now, and a save adds the section Options (about 100 bytes).
+  const std::string full = head + std::string(limit - 60 - head.size(), 'x') + "\r\n";
+  Put("WR.ini", full);
+  ASSERT_NO_THROW(Ini("WR.ini"));
+  std::string why;
+  EXPECT_FALSE(options::Save("WR.ini", &why));
+  EXPECT_EQ(why, "it would grow past the 1 MB the game reads");
+  EXPECT_EQ(Read("WR.ini"), full);
+  ASSERT_NO_THROW(Ini("WR.ini")) << "the next start still reads it";
 }
 
 TEST_F(OptionsFile, ABadValueFallsBackToItsDefaultWithOneLine) {

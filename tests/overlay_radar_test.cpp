@@ -15,7 +15,7 @@
 #include "shell/hud/overlay_radar.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
 #include "tests/bake_fixture.h"
 #include "tests/world_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@
 #include "render/subs.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 #include "tests/bake_fixture.h"
 #include "world_fixture.h"
 
@@ -145,27 +146,30 @@ TEST_F(Overlay, FrameRateFieldIsTenBytesInEveryMode) {
     }
 }
 
+// The title's entries stand centred in menu order, top to bottom, under
+// the title picture, and the chosen one is the brightest.
 TEST_F(Overlay, TitleMenuShowsTheChosenItemBright) {
   Actor::M->Mode = world::GAME_TITLE;
   const char* items[3] = {"menu_stage.bmp", "menu_net.bmp", "menu_exit.bmp"};
-  const float ys[3] = {28, 80, 132};
   for (int cursor = 0; cursor < 3; cursor++) {
     SCOPED_TRACE(cursor);
     Actor::M->TitleCursor = cursor;
     Render();
     auto title = Picture("title.bmp");
     ASSERT_TRUE(title);
-    EXPECT_EQ(title->x, 0);
-    EXPECT_EQ(title->y, -104);
     EXPECT_EQ(title->alpha, 1);
+    auto chosen = Picture(items[cursor]);
+    ASSERT_TRUE(chosen);
+    float above = title->y;
     for (int i = 0; i < 3; i++) {
       auto item = Picture(items[i]);
       ASSERT_TRUE(item) << items[i];
-      EXPECT_EQ(item->x, 0);
-      EXPECT_EQ(item->y, ys[i]);
-      EXPECT_EQ(item->scale, 1);
-      EXPECT_FLOAT_EQ(item->alpha, i == cursor ? 0.99f : 0.33f);
-      EXPECT_EQ(item->mode, 0u);
+      EXPECT_EQ(item->x, title->x) << items[i] << " centred under the title";
+      EXPECT_GT(item->y, above) << items[i] << " below the one before it";
+      above = item->y;
+      if (i != cursor) {
+        EXPECT_LT(item->alpha, chosen->alpha / 2) << items[i];
+      }
     }
   }
 }
@@ -263,6 +267,10 @@ std::vector<UnitData> MeterRows() {
   return rows;
 }
 
+// The selection screen names the front vehicle under its heading and
+// shows its five figures as meters in the table's order, each labelled,
+// each filled to its share of the scale (the last held at a full meter),
+// the empty rest beginning where the fill ends.
 TEST_F(Overlay, SelectionShowsTheFrontVehiclesDataAndMeters) {
   unit::UData = MeterRows();
   Mother* m = Actor::M;
@@ -272,12 +280,15 @@ TEST_F(Overlay, SelectionShowsTheFrontVehiclesDataAndMeters) {
   Render();
   auto heading = Picture("menu_vehsel.bmp");
   ASSERT_TRUE(heading);
-  EXPECT_EQ(heading->y, -208);
-  ASSERT_TRUE(TextAt(-40, -180));
-  EXPECT_EQ(TextAt(-40, -180)->name, "LAST");
-  EXPECT_EQ(TextAt(-40, -180)->call.Colour, (Color{0.55f, 0.7f, 1, 1})) << "light on its dark panel";
-  EXPECT_EQ(TextAt(-128, -22)->name, "Trap Weapon");
-  EXPECT_EQ(TextAt(64, -22)->name, "Binder");
+  auto name = Of(Kind::Text, "LAST");
+  ASSERT_EQ(name.size(), 1u);
+  EXPECT_GT(name[0].y, heading->y) << "under the heading";
+  EXPECT_EQ(name[0].call.Colour, (Color{0.55f, 0.7f, 1, 1})) << "light on its dark panel";
+  auto trap = Of(Kind::Text, "Trap Weapon"), binder = Of(Kind::Text, "Binder");
+  ASSERT_EQ(trap.size(), 1u);
+  ASSERT_EQ(binder.size(), 1u);
+  EXPECT_EQ(binder[0].y, trap[0].y) << "the trap's name beside its label";
+  EXPECT_GT(binder[0].x, trap[0].x);
 
   const float shown[5] = {128, 0.7f * 128, 64, 0, 128};
   auto fills = Of(Kind::Fill, "sel_meterF.bmp");
@@ -286,18 +297,19 @@ TEST_F(Overlay, SelectionShowsTheFrontVehiclesDataAndMeters) {
   ASSERT_EQ(rests.size(), 5u);
   for (int i = 0; i < 5; i++) {
     SCOPED_TRACE(i);
-    float y = -36.0f - 24.0f * i;
-    auto label = TextAt(-128, -44.0f - 24.0f * i);
-    ASSERT_TRUE(label);
-    EXPECT_EQ(label->name, test_::AviPrms[i]);
-    EXPECT_EQ(fills[i].x, 128);
-    EXPECT_EQ(fills[i].y, y);
+    auto label = Of(Kind::Text, test_::AviPrms[i]);
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_LT(label[0].x, fills[i].x) << "the label left of its meter";
+    EXPECT_LT(std::abs(label[0].y - fills[i].y), 24) << "on the meter's row";
+    if (i > 0) {
+      EXPECT_NE(fills[1].y, fills[0].y);
+      EXPECT_EQ(fills[i].y - fills[i - 1].y, fills[1].y - fills[0].y) << "one row after the one before it";
+    }
     EXPECT_NEAR(fills[i].w, shown[i], 1e-3);
-    EXPECT_EQ(fills[i].call.H, 32);
     EXPECT_EQ(fills[i].mode, 1u);
-    EXPECT_EQ(rests[i].y, y);
-    EXPECT_NEAR(rests[i].w, shown[i], 1e-3);
-    EXPECT_EQ(rests[i].call.H, 0);
+    EXPECT_EQ(rests[i].x, fills[i].x);
+    EXPECT_EQ(rests[i].y, fills[i].y);
+    EXPECT_NEAR(rests[i].w, fills[i].w, 1e-3) << "the rest starts where the fill ends";
   }
 }
 

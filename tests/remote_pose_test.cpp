@@ -11,7 +11,7 @@
 
 #include "battle/remote_pose.h"
 #include "core/registry.h"
-#include "stage/map.h"
+#include "arena/map.h"
 #include "tests/world_fixture.h"
 
 namespace {

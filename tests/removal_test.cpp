@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/registry.h"
-#include "render/hud.h"
+#include "core/hud.h"
 #include "tests/world_fixture.h"
 
 namespace {

@@ -86,6 +86,26 @@ class GameDirTest : public TempDirTest {
     return json::Parse(last);
   }
 
+  // A configuration whose network host listens on `receive` and whose
+  // client calls `send`.
+  static std::string Ini(uint32_t receive, uint32_t send) {
+    return "[Global]\nWidth=640\nHeight=480\nFullScreen=0\nAntiAlias=0\nReceivePort=" + std::to_string(receive) +
+           "\nSendPort=" + std::to_string(send) + "\n";
+  }
+
+  // Two runners' directories, host/ and client/, each seeing the data
+  // folders and holding its own configuration.
+  static void TwoSides(const std::string& hostIni, const std::string& clientIni) {
+    namespace fs = std::filesystem;
+    for (const char* side : {"host", "client"}) {
+      fs::create_directory(side);
+      for (const char* folder : {"Anim", "font", "hud", "mesh", "sound", "tex", "stage"})
+        fs::create_directory_symlink(fs::absolute(folder), fs::path(side) / folder);
+    }
+    Put("host/WR.ini", hostIni);
+    Put("client/WR.ini", clientIni);
+  }
+
   // A key script file from its lines.
   static void Keys(const std::string& file, const std::vector<std::string>& lines) {
     std::string text;

@@ -1,6 +1,7 @@
 // Screenshots on F12: one per press in every mode of the real runner, and
-// numbered from the first free name in ss/, so later runs in the same
-// working directory never overwrite an earlier run's shots.
+// numbered after the highest number in ss/, so shots keep their time order
+// and later runs in the same working directory never overwrite an earlier
+// run's shots.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "core/registry.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tests/runner_fixture.h"
 #include "tests/world_fixture.h"
 
@@ -27,41 +28,52 @@ std::vector<std::string> Shots() {
 
 class ScreenshotNumberTest : public WorldTest {};
 
-TEST_F(ScreenshotNumberTest, TakesTheFirstFreeNameAndLeavesOthersAlone) {
-  Put("ss/shot0001.bmp", "old one");
-  Put("ss/shot0003.bmp", "old three");
-  fs::create_directory("ss/shot0004.bmp");  // something in the way counts as taken
-  for (int i = 0; i < 3; i++) {
-    Actor::M->SShot();
-    Frame();
+TEST_F(ScreenshotNumberTest, ShotsFollowTheHighestNumberInTimeOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> there;  // files in ss/ before the shots
+    std::vector<std::string> added;  // the three shots, in order
+  };
+  const Case cases[] = {
+      {"an empty folder", {}, {"shot0001.bmp", "shot0002.bmp", "shot0003.bmp"}},
+      // A gap is never filled: the new shots come after the newest old one.
+      {"a gap", {"shot0001.bmp", "shot0003.bmp"}, {"shot0004.bmp", "shot0005.bmp", "shot0006.bmp"}},
+      {"past 9999", {"shot9999.bmp"}, {"shot10000.bmp", "shot10001.bmp", "shot10002.bmp"}},
+      {"other files", {"shot0002.bmp", "shotx.bmp", "shot0040.txt", "my0090.bmp"},
+       {"shot0003.bmp", "shot0004.bmp", "shot0005.bmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("ss");
+    for (const std::string& name : c.there) Put("ss/" + name, "old " + name);
+    std::vector<std::string> before = Shots();
+    Actor::M->LastShotNumber = 0;  // a fresh run
+    for (int i = 0; i < 3; i++) {
+      Actor::M->SShot();
+      Frame();
+    }
+    std::vector<std::string> expected = c.there;
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Shots(), expected);
+    for (const std::string& name : c.there) {
+      std::string bytes;
+      ASSERT_TRUE(files::ReadWhole("ss/" + name, &bytes));
+      EXPECT_EQ(bytes, "old " + name) << "left alone";
+    }
+    std::string bytes;
+    ASSERT_TRUE(files::ReadWhole("ss/" + c.added[0], &bytes));
+    EXPECT_EQ(bytes.substr(0, 2), "BM");
   }
-  EXPECT_EQ(Shots(), (std::vector<std::string>{"shot0001.bmp", "shot0002.bmp", "shot0003.bmp", "shot0004.bmp",
-                                               "shot0005.bmp", "shot0006.bmp"}));
-  std::string bytes;
-  ASSERT_TRUE(files::ReadWhole("ss/shot0001.bmp", &bytes));
-  EXPECT_EQ(bytes, "old one");
-  ASSERT_TRUE(files::ReadWhole("ss/shot0003.bmp", &bytes));
-  EXPECT_EQ(bytes, "old three");
-  ASSERT_TRUE(files::ReadWhole("ss/shot0002.bmp", &bytes));
-  EXPECT_EQ(bytes.substr(0, 2), "BM");
-  EXPECT_EQ(Actor::M->ShotCount, 3);
 }
 
-TEST_F(ScreenshotNumberTest, EveryNameTakenSkipsTheShot) {
-  fs::create_directory("ss");
-  for (int n = 1; n <= 9999; n++) {
-    char name[32];
-    std::snprintf(name, sizeof name, "ss/shot%04d.bmp", n);
-    std::FILE* f = std::fopen(name, "w");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-  }
+TEST_F(ScreenshotNumberTest, ANameIsNeverUsedTwiceInARun) {
   Actor::M->SShot();
   Frame();
-  EXPECT_EQ(Shots().size(), 9999u);
-  EXPECT_FALSE(files::Exists("ss/shot10000.bmp"));
-  EXPECT_EQ(fs::file_size("ss/shot9999.bmp"), 0u) << "nothing overwritten";
-  EXPECT_EQ(Actor::M->ShotCount, 0);
+  fs::remove("ss/shot0001.bmp");  // the player deletes the newest shot
+  Actor::M->SShot();
+  Frame();
+  EXPECT_EQ(Shots(), (std::vector<std::string>{"shot0002.bmp"}));
 }
 
 class ScreenshotKeyTest : public GameDirTest {};

@@ -15,7 +15,7 @@
 #include "shell/app/flow.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 #include "tests/bake_fixture.h"
 #include "tests/file_fixtures.h"
 #include "tests/world_fixture.h"

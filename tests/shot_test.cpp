@@ -7,6 +7,7 @@
 
 #include "battle/item.h"
 #include "battle/shot.h"
+#include "battle/shock_wave.h"
 #include "fx/explosion.h"
 #include "fx/particle.h"
 #include "tests/weapon_fixture.h"

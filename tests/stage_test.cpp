@@ -12,7 +12,8 @@
 #include "battle/trap.h"
 #include "core/effects.h"
 #include "core/registry.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 #include "tests/world_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/registry.h"
 #include "shell/test_.h"
 #include "runner/trace.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 #include "tests/bake_fixture.h"
 #include "tests/runner_fixture.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "tests/runner_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "battle/trap.h"
 #include "fx/explosion.h"
 #include "fx/particle.h"
-#include "stage/map.h"
+#include "arena/map.h"
 #include "tests/vehicle_fixture.h"
 
 namespace {

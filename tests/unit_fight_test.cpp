@@ -8,7 +8,7 @@
 
 #include "battle/enemyunit.h"
 #include "battle/myunit.h"
-#include "stage/map.h"
+#include "arena/map.h"
 #include "tests/vehicle_fixture.h"
 
 namespace {

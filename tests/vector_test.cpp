@@ -145,24 +145,12 @@ TEST(RotatorTest, ToRotUndoesToVect) {
   }
 }
 
-TEST(VectorMatrixTest, MultMatrixMultipliesOrRefusesMismatchedSizes) {
-  vector::Matrix a = vector::CreateMatrix(2, 3, {1, 2, 3, 4, 5, 6});
-  vector::Matrix column = vector::CreateMatrix(3, 1, {1, 0, -1});
-  EXPECT_EQ(vector::MultMatrix(a, column), (vector::Matrix{{-2}, {-2}}));
-  EXPECT_EQ(vector::MultMatrix(vector::CreateIdentity(3), column), column);
-
-  EXPECT_TRUE(vector::MultMatrix(vector::CreateIdentity(4), column).empty());
-  EXPECT_TRUE(vector::MultMatrix(column, a).empty());
-  EXPECT_TRUE(vector::MultMatrix({}, column).empty());
-}
-
-// The stack matrix: its two products agree with vector::MultMatrix on the
-// values and differ only in the sign of a zero that is summed from -0 terms:
-// operator* starts from zero (+0), Product from the first term (-0 kept).
-TEST(SquareMatrixTest, ProductsMatchMultMatrixAndKeepOrDropMinusZero) {
+// The stack matrix: its two products agree on the values and differ only in
+// the sign of a zero that is summed from -0 terms: operator* starts from zero
+// (+0), Product from the first term (-0 kept).
+TEST(SquareMatrixTest, ProductsMultiplyAndKeepOrDropMinusZero) {
   matrix::M3 a{{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}}, b{{{-1, 0, 2}, {0, 3, 0}, {1, 0, -1}}};
-  vector::Matrix want = vector::MultMatrix(vector::CreateMatrix(3, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
-                                           vector::CreateMatrix(3, 3, {-1, 0, 2, 0, 3, 0, 1, 0, -1}));
+  const float want[3][3] = {{2, 6, -1}, {2, 15, 2}, {2, 24, 5}};
   matrix::M3 zero = a * b, first = matrix::Product(a, b);
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) {

@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "core/files.h"
+#include "battle/markers.h"
+#include "platform/files.h"
 #include "core/light.h"
 #include "core/mother.h"
+#include "core/notice.h"
 #include "core/actor.h"
 #include "platform/headless/headless_platform.h"
 #include "render/subs.h"
@@ -59,6 +61,8 @@ class WorldTest : public TempDirTest {
     Actor::M->TimeScale = 1.0f;
   }
   void TearDown() override {
+    markers::ClearPending();  // an unlock one test could not write is no other test's
+    notice::Clear();
     mother::Release();
     light::Lights = 0;
     mother::CamPos = {};

@@ -7,6 +7,8 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdlib>
+#include <string>
 #include <type_traits>
 
 namespace platform {
@@ -20,7 +22,23 @@ static_assert(kOpenGL == SDL_OPENGL);
 static_assert(kFullScreen == SDL_FULLSCREEN);
 
 int SdlPlatform::Init(uint32_t flags) {
+  // Without a display SDL would fall back to a text-mode driver (its escape
+  // codes on the terminal, and no OpenGL): only X11 can show the game, so
+  // SDL is asked for it unless the player names a driver, and a text-mode
+  // one is refused.
+  if (flags & SDL_INIT_VIDEO) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::string name = driver ? driver : "";
+    if (name.empty()) setenv("SDL_VIDEODRIVER", "x11", 1);
+    if (name == "aalib" || name == "caca")
+      throw NoDisplay("SDL_VIDEODRIVER=" + name + " is a text-mode driver, which cannot show OpenGL");
+  }
   int result = SDL_Init(flags);
+  if (result != 0 && (flags & SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_VIDEO)) {
+    std::string why = SDL_GetError();
+    SDL_Quit();
+    throw NoDisplay(why);
+  }
   // The first joystick, if one is plugged in now, plays along with the
   // keyboard; a second one is opened for two players on one screen.
   if (result == 0 && !joystick_ && SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0)

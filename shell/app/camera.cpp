@@ -11,7 +11,7 @@
 #include "shell/twoplayer/split.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace test_ {
 

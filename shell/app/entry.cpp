@@ -6,11 +6,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "battle/markers.h"
 #include "battle/unit.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"
-#include "core/files.h"
+#include "platform/files.h"
 #include "net/Udp.h"
 #include "render/subs.h"
 #include "shell/settings/config.h"
@@ -21,7 +22,8 @@
 #include "shell/netgame/lan.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 
 namespace test_ {
 
@@ -73,13 +75,13 @@ void StartUp(const std::vector<std::string>& args) {
   for (const std::string& name : {fileName, world::cDatFile, world::cDatFile2}) files::RemoveTemp(name);
   files::RemoveTemps("ss", "shot", ".bmp");
   config::Settings settings;
+  options::FileName() = fileName;
   {
     Ini ini(fileName);
     settings = config::Read(ini, fileName);
     options::Load(ini);
     lan::ReadOptions(ini, fileName);
   }
-  options::FileName() = fileName;
   options::Apply();
   Udp::port = settings.ReceivePort;
   Udp::sport = settings.SendPort;
@@ -101,7 +103,7 @@ void StartUp(const std::vector<std::string>& args) {
   myStage = Spawn<stage>(nullptr);
   m->SetTitle(world::GameTitle + " ver" + world::VersionID);
   lamp->bHidden = false;
-  m->Mode = world::GAME_TITLE;
+  test_::EnterMode(world::GAME_TITLE);
   m->OnPostRender = PostRender;
   m->OnKeyControl = KeyControl;
   m->OnCamera = CamFunc;
@@ -139,10 +141,13 @@ int Main(const std::vector<std::string>& args, LoopEnd* why, const std::function
     StartUp(args);
     if (afterStartUp) afterStartUp();
     end = Loop();
+  } catch (const platform::NoDisplay& e) {
+    std::fprintf(stderr, "wobble-racer: no display to open a window on (SDL: %s)\n", e.what());
   } catch (const std::exception& e) {
     std::printf("Error: %s\n", e.what());
     std::fflush(stdout);
   }
+  markers::Retry();  // the last chance for an unlock still pending
   if (why) *why = end;
   platform::Get().Quit();
   return 1;

@@ -25,7 +25,8 @@
 #include "shell/twoplayer/split.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 
 namespace test_ {
 
@@ -55,6 +56,8 @@ bool BuildArena(const std::string& name, void (stage::*build)()) {
 }
 
 }  // namespace
+
+void EnterMode(int mode) { Actor::M->Mode = mode; }
 
 void ClearFor(Transition t) {
   Mother* m = Actor::M;
@@ -148,7 +151,7 @@ void EndStage() {
     ender->bBonus = lifeCarried >= 200;
     markers::Unlock(ender->bBonus);
     split::Stop();  // the ending fills the whole screen
-    m->Mode = world::GAME_END;
+    test_::EnterMode(world::GAME_END);
     m->StopMusic();
   } else {
     std::string next = myStage->NextStage;
@@ -185,13 +188,14 @@ void Reset() {
   split::Stop();
   m->StopMusic();
   if (m->LevelActor) m->LevelActor->DrawScale = {1, 1, 1};
-  m->Mode = world::GAME_TITLE;
+  test_::EnterMode(world::GAME_TITLE);
   if (myStage) myStage->StageCount = 0;
   m->bFog = false;
   m->FogColor = {0, 0, 0, 0};
   m->BackGround(m->FogColor);
   Pause(300);
   vector::Frand_Value = 10;
+  markers::Retry();  // an unlock a full disk refused is written once there is room
 }
 
 }  // namespace test_

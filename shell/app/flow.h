@@ -18,6 +18,10 @@ bool Paused();
 // Ends any pause at once (a new run, tests).
 void ClearPause();
 
+// Every change of screen goes through here: the one writer of the world
+// manager's Mode.
+void EnterMode(int mode);
+
 // The changes between matches, each with what it clears (the state groups of
 // core/match_state.h) and the classes it removes.
 enum class Transition {

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "core/mother.h"
+#include "core/notice.h"
 #include "core/actor.h"
 #include "render/subs.h"
 #include "shell/screens/hints.h"
 #include "shell/settings/options.h"
-#include "shell/screens/options_screen.h"
 #include "shell/hud/overlay_draw.h"
+#include "shell/screens/screens.h"
 #include "shell/screens/pause.h"
-#include "shell/twoplayer/select2.h"
 #include "shell/test_.h"
 #include "core/world.h"
 
@@ -61,33 +61,27 @@ void PostRender(float dt) {
   // Clear of the right edge (the field is ten cells wide), unless hidden.
   if (options::Number("ShowFps") != 0)
     overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 216, 196, overlay::White, 0.7f, 0.5f);
-  switch (m->Mode) {
-    case world::GAME_TITLE:
-      overlay::Title();
-      break;
-    case world::GAME_NET:
-      overlay::Network();
-      break;
-    case world::GAME_SELECT:
-      overlay::Selection();
-      break;
-    case world::GAME_SELECT2:
-      select2::Draw();
-      break;
-    case world::GAME_PLAY:
-      overlay::Match(dt);
-      break;
-    case world::GAME_END:
-      overlay::Ending();
-      break;
-    case world::GAME_OPTIONS:
-      options_screen::Draw();
-      break;
-    default:
-      break;
-  }
+  if (const screens::Screen* screen = screens::Of(m->Mode)) screen->Draw(dt);
   play_pause::Draw();
   hints::Draw(dt);
+  // A notice (a save that failed, an unlock saved late) over every screen,
+  // above the hint line, in up to two lines broken between words.
+  const std::string& note = notice::Current();
+  if (!note.empty()) {
+    constexpr size_t kLine = 62;  // characters across the screen at this size
+    std::string first = note, second;
+    if (note.size() > kLine) {
+      size_t cut = note.rfind(' ', kLine);
+      if (cut == std::string::npos) cut = kLine;
+      first = note.substr(0, cut);
+      second = note.substr(note.find_first_not_of(' ', cut) == std::string::npos ? note.size()
+                                                                                  : note.find_first_not_of(' ', cut));
+    }
+    float top = second.empty() ? 172 : 160;
+    subs::DrawPanel(0, top + (second.empty() ? 8 : 18), 632, second.empty() ? 26 : 46, {0, 0, 0, 0.7f});
+    overlay::Text(first, -305, top, {1, 0.85f, 0.4f, 1}, 0.6f, 0.5f);
+    if (!second.empty()) overlay::Text(second, -305, top + 20, {1, 0.85f, 0.4f, 1}, 0.6f, 0.5f);
+  }
 }
 
 }  // namespace test_

@@ -23,7 +23,7 @@
 #include "shell/twoplayer/split.h"
 #include "shell/test_.h"
 #include "shell/twoplayer/versus.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 
 namespace overlay {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/markers.h"
 #include "battle/difficulty.h"
 #include "battle/unit.h"
 #include "battle/unit_table.h"
@@ -16,6 +17,7 @@
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netplay.h"
 #include "shell/hud/overlay_draw.h"
+#include "shell/screens/title_menu.h"
 #include "render/subs.h"
 #include "shell/test_.h"
 #include "core/world.h"
@@ -32,11 +34,14 @@ float MenuAlpha(bool chosen) { return chosen ? 0.99f : 0.33f; }
 void Title() {
   int cursor = Actor::M->TitleCursor;
   Picture("title.bmp", 0, -104, 1, 1);
-  Picture("menu_stage.bmp", 0, 28, 1, MenuAlpha(cursor == 0));
-  Picture("menu_net.bmp", 0, 80, 1, MenuAlpha(cursor == 1));
-  Picture("menu_exit.bmp", 0, 132, 1, MenuAlpha(cursor == 2));
-  // Two players on this machine, below the rest so the others keep their places.
-  Text("2 PLAYERS", -9 * 32 * 0.7f * 0.9f / 2, 184 - 14, {1, 0.85f, 0.3f, MenuAlpha(cursor == 3)}, 0.7f, 0.9f);
+  for (size_t i = 0; i < title_menu::Count(); i++) {
+    const title_menu::Entry& e = title_menu::Entries()[i];
+    float alpha = MenuAlpha(cursor == static_cast<int>(i));
+    if (e.Picture)
+      Picture(e.Picture, e.X, e.Y, 1, alpha);
+    else
+      Text(e.Words, e.X, e.Y, {1, 0.85f, 0.3f, alpha}, 0.7f, 0.9f);
+  }
 }
 
 void Network() {
@@ -116,6 +121,13 @@ void Selection() {
 constexpr const char* kCreditLine = "The Wobble Team";
 
 void Ending() {
+  // An unlock the disk refused stays on the ending screen with the reason.
+  if (!markers::Pending().empty()) {
+    subs::DrawPanel(0, 100, 632, 76, {0, 0, 0, 0.6f});
+    Text("The unlock is not saved:", -300, 70, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+    Text(markers::Pending(), -300, 92, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+    Text("It is tried again at the title and when you quit.", -300, 114, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+  }
   auto title = Iterate<EndString>();
   if (!title || !(title->Age > 10.5f)) return;
   float a = std::min(title->Age - 10.5f, 1.0f);

@@ -10,7 +10,7 @@
 #include "battle/unit.h"
 #include "core/registry.h"
 #include "render/subs.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace overlay::radar {
 

@@ -1,6 +1,8 @@
 // LAN discovery on the network menu.
 #include "shell/netgame/lan.h"
 
+#include "platform/lines.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,7 +46,7 @@ std::string MachineName() {
 // with one line saying so.
 void BadOption(const std::string& fileName, const char* key, const std::string& value, const char* why) {
   std::fprintf(stderr, "wobble-racer: %s: Options %s=%s %s; using the default\n", fileName.c_str(), key,
-               value.c_str(), why);
+               text::Quoted(value).c_str(), why);
   std::fflush(stderr);
 }
 

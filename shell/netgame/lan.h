@@ -1,6 +1,6 @@
 // The network menu's side of LAN discovery: a waiting host answers
 // queries, a client at the address entry lists up to four hosts found
-// (Up / Down pick one, Z joins it; typing an address works as before).
+// (Up / Down pick one, Z joins it; an address can still be typed).
 // Where queries go: the LAN broadcast, or the address `[Options]`
 // names with DiscoveryAddress=; the UDP port: 8229 or DiscoveryPort=.
 // Until SetDefaults says otherwise (the game in a window does) queries go

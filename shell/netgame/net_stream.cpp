@@ -5,8 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "battle/enemyunit.h"
 #include "battle/unit.h"
 #include "math/bytes.h"
+#include "core/mother.h"
+#include "core/registry.h"
 
 namespace netplay {
 
@@ -104,6 +107,15 @@ MatchInput TakeMatch(net::StreamBuffer& in, MatchReader& reader) {
   // Half an answer or half a record waits for the rest; neither is taken.
   if (newest > 0) result.bRecord = SendInfo::Read(kept, &result.Newest);
   return result;
+}
+
+MatchInput TakeMatchStream(net::StreamBuffer& in, MatchReader& reader) {
+  MatchInput got = TakeMatch(in, reader);
+  if (got.bRecord) {
+    if (auto remote = Iterate<netunit>()) Apply(got.Newest, *remote);
+  }
+  if (got.Answer != 0) Actor::M->RemoteAnswer = got.Answer;
+  return got;
 }
 
 }  // namespace netplay

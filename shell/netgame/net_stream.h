@@ -50,6 +50,10 @@ struct MatchInput {
 // boundary, and a record that makes no sense resynchronises at the next
 // read, as any stray bytes do.
 MatchInput TakeMatch(net::StreamBuffer& in, MatchReader& reader);
+// A frame of a running match: TakeMatch's newest record goes onto the
+// other player's vehicle, and an answer that came early is kept
+// (RemoteAnswer), so neither side waits for it forever. Returns what it took.
+MatchInput TakeMatchStream(net::StreamBuffer& in, MatchReader& reader);
 
 // True when 44 bytes can be a record an honest peer sent: no key bits but
 // the seven, every number finite, and no position or life so small that

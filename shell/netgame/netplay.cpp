@@ -24,7 +24,7 @@
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
 #include "shell/test_.h"
-#include "stage/map.h"
+#include "arena/map.h"
 
 namespace netplay {
 
@@ -168,31 +168,6 @@ std::string ChoiceBytes(uint32_t row) {
   return out;
 }
 
-bool ReadChoice(const std::string& message, uint32_t* row) {
-  if (message.empty() || message.size() % 4 != 0) return false;
-  uint32_t last = 0;
-  for (size_t at = 0; at < message.size(); at += 4) {
-    last = GetU32(message, at);
-    if (last >= unit::UData.size()) return false;
-  }
-  *row = last;
-  return true;
-}
-
-void TakeMatchMessage(const std::string& message) {
-  Mother* m = Actor::M;
-  SendInfo info;
-  if (SendInfo::Read(message, &info)) {
-    if (auto remote = Iterate<netunit>()) Apply(info, *remote);
-  }
-  m->bReceivedState = 1;
-  // The other side's outcome can come first: its player may answer while
-  // this side still exchanges records. The answer is kept, not lost, so
-  // neither side waits for it forever.
-  int answer = ReadAnswer(message);
-  if (answer != 0) m->RemoteAnswer = answer;
-}
-
 int ReadAnswer(const std::string& message) {
   if (message == kRetry) return 1;
   if (message == kFinish) return -1;
@@ -306,14 +281,10 @@ void Exchange(const uint8_t* keys) {
   m->bReceivedState = 1;
   // The newest whole record of the frame moves the other vehicle; an
   // answer that came early is kept, so neither side waits for it forever.
-  netplay::MatchInput in = netplay::TakeMatch(c->Stream, gReader);
+  netplay::MatchInput in = netplay::TakeMatchStream(c->Stream, gReader);
   gRecordsIn += in.Records;
   // Only once the ping-pong runs does the time between messages measure the link.
-  if (in.Records > 0 && m->bReceivedState) netplay::HeardAt(platform::Get().GetTicks());
-  if (in.bRecord) {
-    if (auto remote = Iterate<netunit>()) netplay::Apply(in.Newest, *remote);
-  }
-  if (in.Answer != 0) m->RemoteAnswer = in.Answer;
+  if (in.Records > 0) netplay::HeardAt(platform::Get().GetTicks());
 }
 
 unsigned SendFailures() {

@@ -56,19 +56,8 @@ void ForgetRoundTrip();
 // The most life an honest peer's vehicle of that strength can have.
 float MostLife(float strength);
 
-// A message received in a running match: a state record goes onto the
-// other player's vehicle, an end-of-match answer that came early is kept
-// (RemoteAnswer); a probe or anything else changes nothing more. Either way
-// the other side has been heard from (bReceivedState).
-void TakeMatchMessage(const std::string& message);
-
 // The vehicle choice: the row as four bytes.
 std::string ChoiceBytes(uint32_t row);
-// The other player's choice from a message on the selection screen: one
-// or more whole four-byte choices (repeated confirmations read together),
-// each a row of the vehicle table; the newest counts. Anything else (a
-// late record or answer, stray bytes, a row outside the table) is no choice.
-bool ReadChoice(const std::string& message, uint32_t* row);
 
 inline const std::string kRetry = "RETRY";
 inline const std::string kFinish = "FINISH";

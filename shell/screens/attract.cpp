@@ -14,7 +14,7 @@
 #include "shell/screens/select.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "stage/stage.h"
 #include "platform/keys.h"
 
 namespace attract {
@@ -53,7 +53,7 @@ void Start() {
   if (!test_::myStage->LoadStage(name)) return;  // no arena: the title stays
   g.titleCursor = m->TitleCursor;
   m->SelectedVehicle = row;
-  m->Mode = world::GAME_PLAY;
+  test_::EnterMode(world::GAME_PLAY);
   m->PlayMusic(test_::kSingleMusic);
   KillAll<selector>();
   test_::myStage->ChangeStage();

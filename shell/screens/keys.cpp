@@ -26,13 +26,22 @@
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
 #include "shell/screens/select.h"
-#include "shell/twoplayer/select2.h"
+#include "shell/screens/screen_keys.h"
+#include "shell/screens/screens.h"
+#include "shell/screens/title_menu.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 #include "platform/keys.h"
 
 namespace test_ {
+
+namespace {
+// The keyboard as the vehicles read it this frame: the state record says
+// what the local vehicle does, whether or not the keys panel shows.
+const uint8_t* gVehicleKeys = nullptr;
+}  // namespace
 
 namespace {
 
@@ -43,27 +52,14 @@ const char kSelect[] = "sel.wav";
 
 bool Pressed(const uint8_t* keys, int key) { return Pushed(keys, bef, key); }
 
+}  // namespace
+
 void TitleKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
   if (Pressed(keys, key::Z)) {
     subs::PlaySound(kSelect);
-    switch (m->TitleCursor) {
-      case 0:
-        SelectStart();
-        m->Mode = world::GAME_SELECT;
-        break;
-      case 1:
-        m->Mode = world::GAME_NET;
-        break;
-      case 2:
-        m->bQuit = true;
-        break;
-      case 3:
-        select2::Start();
-        break;
-      default:
-        break;
-    }
+    if (m->TitleCursor >= 0 && static_cast<size_t>(m->TitleCursor) < title_menu::Count())
+      title_menu::Entries()[m->TitleCursor].Choose();
   }
   if (Pressed(keys, key::Escape)) m->bQuit = true;
   if (Pressed(keys, key::O)) {
@@ -72,7 +68,7 @@ void TitleKeys(const uint8_t* keys) {
     return;
   }
   if (Pressed(keys, key::Down)) {
-    if (m->TitleCursor < 3) m->TitleCursor++;
+    if (static_cast<size_t>(m->TitleCursor) + 1 < title_menu::Count()) m->TitleCursor++;
     subs::PlaySound(kMove);
   }
   if (Pressed(keys, key::Up)) {
@@ -84,7 +80,7 @@ void TitleKeys(const uint8_t* keys) {
 // Leaving network play from a menu: whatever the menu started (a host
 // waiting for a caller, a call under way, a connection) is dropped, so the
 // title's start is single play again.
-void LeaveNetPlay() {
+static void LeaveNetPlay() {
   Mother* m = Actor::M;
   if (m->NetPlay) netlink::Leave();
   m->NetPlay = 0;
@@ -92,7 +88,7 @@ void LeaveNetPlay() {
   m->bLocalReady = m->bRemoteReady = 0;
 }
 
-void AddressKeys(const uint8_t* keys) {
+static void AddressKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
   if (Pressed(keys, key::Left) && m->IpField > 0) {
     m->IpField--;
@@ -121,7 +117,7 @@ void NetKeys(const uint8_t* keys) {
   if (m->NetPlay == 1) {
     switch (netlink::Poll()) {
       case netlink::Join::Connected:
-        m->Mode = world::GAME_SELECT;
+        test_::EnterMode(world::GAME_SELECT);
         m->Cursor = 0;
         SelectStart();
         return;
@@ -162,7 +158,7 @@ void NetKeys(const uint8_t* keys) {
   if (Pressed(keys, key::X)) {
     if (m->NetMenuLevel == 0) {
       LeaveNetPlay();
-      m->Mode = world::GAME_TITLE;
+      test_::EnterMode(world::GAME_TITLE);
       m->Cursor = 0;
       return;
     }
@@ -185,18 +181,18 @@ void NetKeys(const uint8_t* keys) {
   }
 }
 
-void LeaveSelection() {
+static void LeaveSelection() {
   Mother* m = Actor::M;
   KillAll<selector>();
   LeaveNetPlay();
   m->StopMusic();  // the title is quiet, as on a fresh start
-  m->Mode = world::GAME_TITLE;
+  test_::EnterMode(world::GAME_TITLE);
   m->Cursor = 0;
 }
 
 // One turn of the turntable moves every vehicle one slot in half a second;
 // the vehicle that ends in front is the chosen one.
-void Turn(float dt) {
+static void Turn(float dt) {
   Mother* m = Actor::M;
   float slotYaw = 65536.0f / static_cast<float>(UnitNums);
   m->TurnTime += dt;
@@ -217,7 +213,7 @@ void SelectKeys(const uint8_t* keys, float dt) {
   Mother* m = Actor::M;
   if (m->NetPlay == 1 && m->bRemoteReady == 1 && m->bLocalReady == 1) {
     // Set first: a stage that cannot be built sends the game back to the title.
-    m->Mode = world::GAME_PLAY;
+    test_::EnterMode(world::GAME_PLAY);
     GameStart();
     return;
   }
@@ -239,7 +235,7 @@ void SelectKeys(const uint8_t* keys, float dt) {
     if (Pressed(keys, key::Z)) {
       subs::PlaySound(kSelect);
       if (m->NetPlay == 0) {
-        m->Mode = world::GAME_PLAY;
+        test_::EnterMode(world::GAME_PLAY);
         GameStart();
       } else {
         m->bLocalReady = 1;
@@ -269,14 +265,13 @@ void SelectKeys(const uint8_t* keys, float dt) {
 
 // Both players want another match: back to the selection screen over the
 // same connection.
-void Rematch() {
-  Mother* m = Actor::M;
-  m->Mode = world::GAME_SELECT;
+static void Rematch() {
+  test_::EnterMode(world::GAME_SELECT);
   ClearFor(Transition::Rematch);
   SelectStart();
 }
 
-void EndOfMatchKeys(const uint8_t* keys) {
+static void EndOfMatchKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
   if (m->LocalAnswer != 0 && m->RemoteAnswer != 0) {
     if (m->LocalAnswer == 1 && m->RemoteAnswer == 1)
@@ -303,9 +298,7 @@ void EndOfMatchKeys(const uint8_t* keys) {
   if (answer != 0) m->RemoteAnswer = answer;
 }
 
-// `held` is the keyboard as the vehicles read it: the state record says
-// what the local vehicle does, whether or not the keys panel shows.
-void PlayKeys(const uint8_t* keys, const uint8_t* held) {
+void PlayKeys(const uint8_t* keys) {
   Mother* m = Actor::M;
   if (Pressed(keys, key::Escape)) {
     Reset();
@@ -322,7 +315,7 @@ void PlayKeys(const uint8_t* keys, const uint8_t* held) {
     if (m->OutcomeTime > 3.5f)
       EndOfMatchKeys(keys);
     else
-      netlink::Exchange(held);
+      netlink::Exchange(gVehicleKeys);
   }
 }
 
@@ -341,13 +334,12 @@ void EndKeys(const uint8_t* keys) {
   Reset();
 }
 
-}  // namespace
-
 bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
   return keys[key] != 0 && previous[key] == 0;
 }
 
 void KeyControl(const uint8_t* raw, float dt) {
+  gVehicleKeys = raw;
   if (Pressed(raw, key::F12)) Actor::M->SShot();  // a screenshot, in every mode
   if (attract::Keys(raw, dt)) {
     std::memcpy(bef, raw, platform::kKeyCount);
@@ -373,16 +365,7 @@ void KeyControl(const uint8_t* raw, float dt) {
     std::memcpy(bef, keys, platform::kKeyCount);
     return;
   }
-  switch (Actor::M->Mode) {
-    case world::GAME_TITLE: TitleKeys(acting); break;
-    case world::GAME_NET: NetKeys(acting); break;
-    case world::GAME_SELECT: SelectKeys(acting, dt); break;
-    case world::GAME_SELECT2: select2::Keys(acting, dt); break;
-    case world::GAME_PLAY: PlayKeys(acting, keys); break;
-    case world::GAME_END: EndKeys(acting); break;
-    case world::GAME_OPTIONS: options_screen::Keys(acting); break;
-    default: break;
-  }
+  if (const screens::Screen* screen = screens::Of(Actor::M->Mode)) screen->Keys(acting, dt);
   play_pause::Update();
   std::memcpy(bef, keys, platform::kKeyCount);
 }

@@ -1,4 +1,5 @@
 // The options screen's keys and drawing.
+#include "shell/app/flow.h"
 #include "shell/screens/options_screen.h"
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 
 #include "core/actor.h"
 #include "core/mother.h"
+#include "core/notice.h"
 #include "render/subs.h"
 #include "shell/settings/options.h"
 #include "shell/hud/overlay_draw.h"
@@ -39,7 +41,7 @@ void Changed(const std::string& key) {
 }  // namespace
 
 void Open() {
-  Actor::M->Mode = world::GAME_OPTIONS;
+  test_::EnterMode(world::GAME_OPTIONS);
   gRow = 0;
   gNote.clear();
 }
@@ -48,14 +50,14 @@ int Row() { return gRow; }
 const std::string& Note() { return gNote; }
 
 void Keys(const uint8_t* keys) {
-  Mother* m = Actor::M;
   const auto& table = options::Table();
   int rows = static_cast<int>(table.size());
   if (Pressed(keys, key::Escape) || Pressed(keys, key::X) || Pressed(keys, key::Z)) {
-    if (!options::Save(options::FileName()))
-      std::fprintf(stderr, "wobble-racer: cannot save the options in %s\n", options::FileName().c_str());
+    std::string why;
+    if (!options::Save(options::FileName(), &why))
+      notice::Say("The options are not saved in " + options::FileName() + ": " + why);
     subs::PlaySound("sel.wav");
-    m->Mode = world::GAME_TITLE;
+    test_::EnterMode(world::GAME_TITLE);
     return;
   }
   if (Pressed(keys, key::Up) && gRow > 0) {

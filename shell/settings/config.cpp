@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/lines.h"
 #include "shell/settings/ini.h"
 
 namespace config {
@@ -37,48 +38,75 @@ bool ParseUnsigned(const std::string& text, uint32_t* out) {
   return true;
 }
 
-static const std::string& Value(const Ini::Section& global, const std::string& key,
-                                const std::string& fileName) {
+namespace {
+
+// Where a value came from, for the messages: "WR.ini line 3: Width".
+struct Where {
+  const Ini& ini;
+  const std::string& fileName;
+  std::string At(const std::string& key) const {
+    int line = ini.Line("Global", key);
+    return fileName + (line > 0 ? " line " + std::to_string(line) : "") + ": " + key;
+  }
+  [[noreturn]] void Fail(const std::string& key, const std::string& why) const {
+    throw std::runtime_error(At(key) + " " + why);
+  }
+};
+
+const std::string& Value(const Where& w, const Ini::Section& global, const std::string& key) {
   auto it = global.find(key);
-  if (it == global.end()) throw std::runtime_error(fileName + ": missing key " + key + " in section Global");
+  if (it == global.end()) {
+    int header = w.ini.Line("Global");
+    throw std::runtime_error(w.fileName + ": missing key " + key + " in section Global" +
+                             (header > 0 ? " (line " + std::to_string(header) + ")" : ""));
+  }
   return it->second;
 }
 
-static int32_t Signed(const Ini::Section& global, const std::string& key, const std::string& fileName) {
+int32_t Signed(const Where& w, const Ini::Section& global, const std::string& key) {
   int32_t v;
-  const std::string& text = Value(global, key, fileName);
-  if (!ParseSigned(text, &v))
-    throw std::runtime_error(fileName + ": " + key + " is not a whole number: \"" + text + "\"");
+  const std::string& text = Value(w, global, key);
+  if (!ParseSigned(text, &v)) w.Fail(key, "is not a whole number: " + text::Quoted(text));
   return v;
 }
 
-static uint32_t Unsigned(const Ini::Section& global, const std::string& key, const std::string& fileName) {
+// A window side: a size a screen can have.
+int32_t Side(const Where& w, const Ini::Section& global, const std::string& key, int32_t least, int32_t most) {
+  int32_t v = Signed(w, global, key);
+  if (v < least || v > most)
+    w.Fail(key, "must be from " + std::to_string(least) + " to " + std::to_string(most) + " pixels, not " +
+                    std::to_string(v));
+  return v;
+}
+
+uint32_t Unsigned(const Where& w, const Ini::Section& global, const std::string& key) {
   uint32_t v;
-  const std::string& text = Value(global, key, fileName);
-  if (!ParseUnsigned(text, &v))
-    throw std::runtime_error(fileName + ": " + key + " is not an unsigned whole number: \"" + text + "\"");
+  const std::string& text = Value(w, global, key);
+  if (!ParseUnsigned(text, &v)) w.Fail(key, "is not an unsigned whole number: " + text::Quoted(text));
   return v;
 }
 
 // A TCP port: 1..65535 (0 would listen on a port the system picks).
-static uint32_t Port(const Ini::Section& global, const std::string& key, const std::string& fileName) {
-  uint32_t v = Unsigned(global, key, fileName);
-  if (v < 1 || v > 65535)
-    throw std::runtime_error(fileName + ": " + key + " is not a port from 1 to 65535: " + std::to_string(v));
+uint32_t Port(const Where& w, const Ini::Section& global, const std::string& key) {
+  uint32_t v = Unsigned(w, global, key);
+  if (v < 1 || v > 65535) w.Fail(key, "is not a port from 1 to 65535: " + std::to_string(v));
   return v;
 }
+
+}  // namespace
 
 Settings Read(const Ini& ini, const std::string& fileName) {
   const Ini::Section* global = ini.Find("Global");
   if (!global) throw std::runtime_error(fileName + ": missing section Global");
   const Ini::Section& g = *global;
+  Where w{ini, fileName};
   Settings s;
-  s.Width = Signed(g, "Width", fileName);
-  s.Height = Signed(g, "Height", fileName);
-  s.FullScreen = Signed(g, "FullScreen", fileName);
-  s.AntiAlias = Signed(g, "AntiAlias", fileName);
-  s.ReceivePort = Port(g, "ReceivePort", fileName);
-  s.SendPort = Port(g, "SendPort", fileName);
+  s.Width = Side(w, g, "Width", kMinWidth, kMaxWidth);
+  s.Height = Side(w, g, "Height", kMinHeight, kMaxHeight);
+  s.FullScreen = Signed(w, g, "FullScreen");
+  s.AntiAlias = Signed(w, g, "AntiAlias");
+  s.ReceivePort = Port(w, g, "ReceivePort");
+  s.SendPort = Port(w, g, "SendPort");
   return s;
 }
 

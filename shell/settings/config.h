@@ -23,9 +23,16 @@ bool ParseSigned(const std::string& text, int32_t* out);
 // Decimal digits only, within uint32.
 bool ParseUnsigned(const std::string& text, uint32_t* out);
 
+// The window sizes the game opens: from a small window to an 8K screen.
+inline constexpr int32_t kMinWidth = 320, kMaxWidth = 7680;
+inline constexpr int32_t kMinHeight = 240, kMaxHeight = 4320;
+
 // Reads the six values from section Global, in the order Width, Height,
 // FullScreen, AntiAlias, ReceivePort, SendPort. Throws std::runtime_error
-// for a missing section or key, or a value that is not a whole number.
+// for a missing section or key, a value that is not a whole number, a
+// window side out of range or a port that is none; the message names the
+// file, the line and the key, and shows the value cut short and with its
+// control bytes written out.
 Settings Read(const Ini& ini, const std::string& fileName);
 
 }  // namespace config

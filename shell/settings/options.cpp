@@ -1,11 +1,13 @@
 // The options table, its reading from and writing into the configuration file.
 #include "shell/settings/options.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "battle/difficulty.h"
-#include "core/files.h"
-#include "core/lines.h"
+#include "platform/files.h"
+#include "platform/lines.h"
 #include "core/sound_volume.h"
 #include "shell/settings/ini.h"
 #include "shell/hud/overlay_radar.h"
@@ -98,8 +100,10 @@ void Load(const Ini& ini) {
     auto pair = section->find(o.Key);
     if (pair == section->end()) continue;
     if (Set(o.Key, pair->second)) continue;
-    std::fprintf(stderr, "wobble-racer: Options %s=%s is not a value it takes; using %s\n", o.Key,
-                 pair->second.c_str(), o.Values[static_cast<size_t>(o.Default)].c_str());
+    int line = ini.Line("Options", o.Key);
+    std::fprintf(stderr, "wobble-racer: %s line %d: Options %s=%s is not a value it takes; using %s\n",
+                 FileName().c_str(), line, o.Key, text::Quoted(pair->second).c_str(),
+                 o.Values[static_cast<size_t>(o.Default)].c_str());
     std::fflush(stderr);
   }
 }
@@ -131,10 +135,20 @@ std::string Rewrite(const std::string& text) {
   return out + others;
 }
 
-bool Save(const std::string& fileName) {
-  std::string text;
-  if (!files::ReadWhole(fileName, &text)) return false;
-  return files::ReplaceWhole(fileName, Rewrite(text));
+bool Save(const std::string& fileName, std::string* why) {
+  std::string text, reason;
+  auto fail = [&](const std::string& r) {
+    if (why) *why = r;
+    return false;
+  };
+  if (!files::ReadNamed(fileName, files::kSettings, &text, &reason)) return fail(reason);
+  std::string rewritten = Rewrite(text);
+  // A file the next start would refuse is never written.
+  if (rewritten.size() > files::kSettings.bytes)
+    return fail("it would grow past the " + std::to_string(files::kSettings.bytes / files::kMiB) +
+                " MB the game reads");
+  if (!files::ReplaceWhole(fileName, rewritten)) return fail(std::strerror(errno));
+  return true;
 }
 
 std::string& FileName() {

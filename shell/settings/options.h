@@ -1,12 +1,13 @@
 // The player's options, kept in the configuration file's section Options:
-// sound and music volume, full screen, the frame cap, the difficulty and
-// the frame-rate counter. Each option is one row of a table (its key, the
-// name the options screen shows, the values it may take as written in the
-// file and as shown); adding one is adding a row. A file without the
-// section, or without a key, gets the defaults; a value that is not one of
-// the row's is replaced by the default with one line on standard error.
-// Full screen is the Global section's FullScreen key itself (its meaning
-// and format unchanged), edited in place when the options are saved.
+// sound and music volume, full screen, the frame cap, the difficulty, the
+// frame-rate counter and the radar. Each option is one row of a table (its
+// key, the name the options screen shows, the values it may take as
+// written in the file and as shown); adding one is adding a row. A file
+// without the section, or without a key, gets the defaults; a value that
+// is not one of the row's is replaced by the default with one line on
+// standard error. Full screen is the Global section's FullScreen key
+// itself (its meaning and format unchanged), edited in place when the
+// options are saved. The section's discovery keys are the LAN's (lan.h).
 #pragma once
 
 #include <string>
@@ -47,8 +48,10 @@ void Load(const Ini& ini);
 // values and Global's FullScreen line set; everything else is kept as it is.
 std::string Rewrite(const std::string& text);
 // Writes the options into the file through a whole-file replace. False
-// when the file cannot be read or written.
-bool Save(const std::string& fileName);
+// when the file cannot be read or written, or when the rewritten file would
+// be larger than the game reads; WHY then says which ("No space left on
+// device").
+bool Save(const std::string& fileName, std::string* why = nullptr);
 
 // The configuration file the options were read from (and are saved to).
 std::string& FileName();

@@ -16,7 +16,8 @@
 #include "shell/twoplayer/versus.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 #include "platform/keys.h"
 
 namespace select2 {
@@ -89,17 +90,16 @@ void Leave() {
   g = State{};
   split::Stop();
   m->StopMusic();
-  m->Mode = world::GAME_TITLE;
+  test_::EnterMode(world::GAME_TITLE);
   m->Cursor = 0;
 }
 
 void Begin() {
-  Mother* m = Actor::M;
   split::SetRows(g.tables[0].row, g.tables[1].row);
   if (split::IsVersus() && !g.arenas.empty()) split::SetArena(g.arenas[g.arena].file);
   g = State{};
   versus::Clear();
-  m->Mode = world::GAME_PLAY;
+  test_::EnterMode(world::GAME_PLAY);
   test_::GameStart();
 }
 
@@ -147,7 +147,7 @@ void Start() {
   }
   m->PlayMusic(test_::kSelectMusic);
   if (m->LevelActor) m->LevelActor->Mesh("selback.msh");
-  m->Mode = world::GAME_SELECT2;
+  test_::EnterMode(world::GAME_SELECT2);
 }
 
 void Keys(const uint8_t* keys, float dt) {

@@ -14,7 +14,8 @@
 #include "shell/twoplayer/select2.h"
 #include "shell/test_.h"
 #include "core/world.h"
-#include "stage/map.h"
+#include "arena/map.h"
+#include "stage/stage.h"
 
 namespace split {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/files.h"
+#include "platform/files.h"
 #include "tools/baker/baker.h"
 
 namespace bake {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 #include "tools/baker/baker.h"
 #include "tools/baker/mesh_builder.h"
 

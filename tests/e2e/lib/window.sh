@@ -9,9 +9,13 @@
 # with the game's caption appears in time.
 [ -n "${DISPLAY:-}" ] || { echo "no DISPLAY: skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
+. "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/stop.sh"
 work="$(mktemp -d)"
 pid=""
-trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$work"' EXIT
+# The game and the timeout that bounds it end with the check, on every path.
+trap 'stop_tree "$pid"; rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 fail() { echo "FAIL: $*"; [ -f "$work/out" ] && cat "$work/out"; exit 1; }
 
 # $work/run as a player's folder for the game: the configuration template

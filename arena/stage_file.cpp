@@ -1,5 +1,5 @@
 // Encoding and decoding of stage files.
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 
 #include <cstring>
 

@@ -39,7 +39,8 @@ bool Named(const std::string& name);
 // only a regular file, and only up to the kind's limit. A name that fails is
 // treated as missing, with one line on standard error naming the file and
 // why; a name that does not exist at all is missing without a word.
-bool ReadNamed(const std::string& name, const Limit& limit, std::string* out);
+// WHY, when given, receives the reason a name that exists was refused.
+bool ReadNamed(const std::string& name, const Limit& limit, std::string* out, std::string* why = nullptr);
 // The same rules for a file that a library opens itself (the music):
 // true when it may be opened.
 bool CheckNamed(const std::string& name, const Limit& limit);
@@ -48,16 +49,29 @@ bool ReadWhole(const std::string& name, std::string* out);
 bool WriteWhole(const std::string& name, const std::string& data);
 // Writes a temporary file beside the target, flushes it to disk and renames
 // it over the target: the target is either the old file or the new one,
-// never a part of either. False (and no temporary left) on failure, with
-// errno saying why.
+// never a part of either. A target that is a symbolic link keeps the link:
+// the file it leads to is replaced, in that file's folder. Each write has a
+// temporary of its own (named for the process and the write, made only when
+// no such file exists), so two copies of the game writing one file at once
+// both succeed and the later write wins whole. False (and no temporary
+// left) on failure, with errno saying why.
 bool ReplaceWhole(const std::string& name, const std::string& data);
-// The temporary file ReplaceWhole writes beside the target.
-std::string TempName(const std::string& name);
-// Removes a temporary that a killed ReplaceWhole of the name left behind;
-// RemoveTemps removes those of every PREFIX*SUFFIX file in the folder.
+// The same write for a file that must not exist yet: false with errno
+// EEXIST when it does (or appears meanwhile), and then it is left alone.
+bool CreateWhole(const std::string& name, const std::string& data);
+// The temporary of this process's write number N of the name.
+std::string TempName(const std::string& name, unsigned n);
+// Removes the temporaries of the name whose writer is gone: those of a
+// process that no longer runs, and the one name "NAME.tmp" older versions
+// used once nothing has written it for a while. RemoveTemps does so for
+// every PREFIX*SUFFIX file in the folder.
 void RemoveTemp(const std::string& name);
 void RemoveTemps(const std::string& dir, const std::string& prefix, const std::string& suffix);
-// Creates the directory when it is missing; true when it exists afterwards.
+// The file a name leads to: the name itself, or where its chain of
+// symbolic links ends (relative links read from the link's folder).
+std::string Target(const std::string& name);
+// Creates the directory when it is missing; true when it exists afterwards
+// (errno says why not: ENOTDIR when something else has the name).
 bool EnsureDirectory(const std::string& name);
 
 // The resource search: the name as given when it names a file (Named),

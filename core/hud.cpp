@@ -1,5 +1,5 @@
 // The hud actor: one picture drawn in the 2D pass.
-#include "render/hud.h"
+#include "core/hud.h"
 
 #include <GL/gl.h>
 

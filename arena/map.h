@@ -1,5 +1,4 @@
-// The stage actor, which builds an arena from a stage file, and the map
-// actor, which keeps vehicles and shots inside the arena.
+// The map actor, which keeps vehicles and shots inside the arena.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +6,7 @@
 #include <vector>
 
 #include "core/actor.h"
-#include "stage/stage_file.h"
+#include "arena/stage_file.h"
 
 class map : public Actor {
  public:
@@ -36,31 +35,4 @@ class map : public Actor {
   float DistanceOff(float x, float z) const;
   static Vector HitNormal(const Actor* actor);
   static void HitProc(Actor* actor);
-};
-
-class stage : public Actor {
- public:
-  Vector EnemyStart[3];
-  Vector PlayerStart;
-  float BackColor[3] = {0, 0, 0};
-  std::string LevelMesh;
-  std::string NextStage;
-  std::string Title;
-  float FogStart = 0;
-  float FogEnd = 0;
-  float Scale = 1;
-  uint8_t EnemyNum = 0;
-  bool bFog = false;
-  uint8_t StageCount = 0;
-  std::vector<Area> InAreas;
-  std::vector<Area> OutAreas;
-
-  void DP() override;
-  // False when no file was found or the reader refused it; nothing changes then.
-  bool LoadStage(const std::string& name);
-  void SaveStage(const std::string& name);
-  void ChangeStage();
-  void ChangeStageNet();
-  void AddArea(const Area& area, bool inside);
-  void AddArea(float sx, float sy, float ex, float ey, bool inside);
 };

@@ -2,7 +2,7 @@
 // plane that must stay inside the drivable rectangles and out of the
 // obstacles. It is told once when it first leaves (HitWall) and put back at
 // the nearest border every frame until it is free again.
-#include "stage/map.h"
+#include "arena/map.h"
 
 #include <algorithm>
 #include <cmath>
