@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its data baker and its tests need.
+# Installs the Debian packages the game, its data baker, its Debian package
+# (scripts/package.sh) and its tests need.
 # Does nothing when everything is already there; uses sudo when not root.
 # WR_FUZZ=1 adds what the fuzz build needs; WR_NETLAG=1 what scripts/netlag.sh
 # needs to put a slow link between two network namespaces.
@@ -13,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   zlib1g-dev desktop-file-utils
+  debhelper dpkg-dev lintian appstream man-db groff-base
 )
 # The fuzz build (scripts/fuzz.sh) alone needs clang, its sanitizer and
 # libFuzzer runtimes, and the symbolizer for readable reports.

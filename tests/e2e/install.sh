@@ -32,6 +32,8 @@ grep -qx 'Icon=wobble-racer' "$entry" || fail "the entry names no icon"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 fi
+[ -f "$prefix/share/man/man6/wobble-racer.6" ] || fail "no manual page"
+[ -f "$prefix/share/metainfo/io.github.wobble_racer.WobbleRacer.metainfo.xml" ] || fail "no AppStream metadata"
 for size in 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/wobble-racer.png"
   [ -f "$icon" ] || fail "no ${size}px icon"
