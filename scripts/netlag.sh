@@ -129,7 +129,7 @@ play_match() {
   "$runner" --help 2>&1 | grep -q -- "--exchange" || extra=()
   for side in host client; do
     scratch_game_dir "$build" "$dir/$side"
-    printf '[Global]\nWidth=160\nHeight=120\nFullScreen=0\nAntiAlias=0\nReceivePort=8228\nSendPort=8228\n' \
+    printf '[Global]\nWidth=320\nHeight=240\nFullScreen=0\nAntiAlias=0\nReceivePort=8228\nSendPort=8228\n' \
       > "$dir/$side/WR.ini"
   done
   host_keys > "$dir/host/k.keys"

@@ -363,7 +363,8 @@ TEST_F(NetplayRunnerTest, PeerPlaysTheOtherSideAndMisbehaves) {
 }
 
 // A match that the peer floods, then resets, or just closes; the runner
-// shows "Connection Failed" and goes back to the title by itself.
+// says so ("Connection lost", "The other player left") and goes back to
+// the title by itself three seconds later.
 TEST_F(NetplayRunnerTest, LostPeerEndsTheMatch) {
   struct Case {
     const char* what;
@@ -643,7 +644,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HostilePeer, ::testing::ValuesIn(kHostilePeerCas
 
 // A lost peer on every network screen: a reset on the selection screen or
 // on the end-of-match screen, or a peer that stays connected but silent in
-// a match. "Connection Failed" shows, and the title follows by itself
+// a match. "Connection lost" shows, and the title follows by itself
 // about three seconds later.
 // Each screen is a test of its own: the runs are paced, so they run side
 // by side.
