@@ -56,10 +56,12 @@ void RemotePose::Step(float dt, const Vector& at, const Vector& velocity, float 
   // but never more in a step than half the vehicle's own step (or than a
   // slow vehicle's, when it stands).
   float speed = velocity.vsize(), most = std::max(0.5f * speed, kLeastCorrection) * dt;
+  // Never left further behind the simulated place than kFarthest.
+  most = std::max(most, ((drawnAt_ - at).vsize() - kFarthest) * share);
   Vector moved = drawnAt_ + velocity * dt;
   Vector next = Toward(moved, moved + (target - moved) * share, most);
   // Beyond a wall: back toward the simulated place, which is on the ground.
-  if (!PathOnGround(arena, drawnAt_, next)) next = Toward(drawnAt_, at, std::max(1.5f * speed, kLeastCorrection) * dt);
+  if (!PathOnGround(arena, drawnAt_, next)) next = Toward(drawnAt_, at, std::max(1.5f * speed * dt, most));
   drawnAt_ = next;
   drawnYaw_ += Turn(targetYaw - drawnYaw_) * share;
 }

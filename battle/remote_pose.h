@@ -6,7 +6,8 @@
 // over the last two records; it moves with the vehicle's velocity and closes
 // the rest of the way smoothly (about 95 % within kBlend seconds), never by
 // more in one step than half the vehicle's own step (kLeastCorrection when
-// it is slow), so that a late record is no jump. A drawn place that would
+// it is slow; faster only when it has fallen more than kFarthest behind the
+// simulated place, as at a wall), so that a late record is no jump. A drawn place that would
 // cross a wall heads back to the simulated place instead.
 // Nothing here changes the simulated vehicle.
 #pragma once
@@ -22,6 +23,7 @@ class RemotePose {
   static constexpr float kSnap = 600;           // farther than this is a jump, not an error
   static constexpr float kFastestTurn = 65536;  // units a second a turn is carried on at most
   static constexpr float kLeastCorrection = 450;  // units a second a correction may always move
+  static constexpr float kFarthest = 150;  // the drawn place is never left further behind than this
 
   // A record has just given the simulated vehicle this heading; `lead` is
   // the one-way delay in seconds.
