@@ -148,7 +148,7 @@ const char* Line(float matchSeconds) {
       // The retry, the Versus winner and the give-up question name their own keys.
       if (match_end::Choosing() || match_end::VersusOver() || give_up::Asking()) return "";
       if (play_pause::Paused()) return "P resume  Esc give up";
-      if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish";
+      if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish  Esc leave";
       if (matchSeconds < kMatchHintSeconds && split::On())
         return Texts().both.c_str();
       if (matchSeconds < kMatchHintSeconds) return (m->NetPlay ? Texts().network : Texts().single).c_str();
