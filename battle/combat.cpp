@@ -1,5 +1,6 @@
 #include "battle/combat.h"
 
+#include "battle/enemyunit.h"
 #include "battle/myunit.h"
 #include "battle/unit.h"
 #include "core/mother.h"
@@ -12,7 +13,12 @@ bool SameTeam(const Actor* a, const Actor* b) {
   return static_cast<const unit*>(a)->Team == static_cast<const unit*>(b)->Team;
 }
 
-void Damage(unit& victim, float amount) { victim.Life -= amount; }
+void Damage(unit& victim, float amount) {
+  // The other player's vehicle loses life on its owner's side alone; the
+  // loss comes here in its records, so both sides see the same life.
+  if (Actor::M->NetPlay == 1 && IsA<netunit>(&victim)) return;
+  victim.Life -= amount;
+}
 
 bool ShakesLocalScreen(const Actor* a) {
   if (!IsA<myunit>(a)) return false;
@@ -22,5 +28,18 @@ bool ShakesLocalScreen(const Actor* a) {
 void ShakeIfLocal(const Actor* hit, float amount) {
   if (ShakesLocalScreen(hit)) mother::CamShake(amount);
 }
+
+namespace {
+ShotHits gShotHits;
+}  // namespace
+
+void CountShotHit(const unit& victim) {
+  if (IsA<myunit>(&victim))
+    gShotHits.OnMine++;
+  else
+    gShotHits.OnOthers++;
+}
+
+const ShotHits& ShotHitsSoFar() { return gShotHits; }
 
 }  // namespace combat

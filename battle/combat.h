@@ -11,12 +11,21 @@ namespace combat {
 // True when both are vehicles of one team. A weapon whose owner is not a
 // vehicle belongs to no team.
 bool SameTeam(const Actor* a, const Actor* b);
-// The hit takes `amount` of the victim's life.
+// The hit takes `amount` of the victim's life (in network play never the
+// other player's vehicle's: its owner decides that).
 void Damage(unit& victim, float amount);
 // Whether a shake meant for this vehicle reaches the local screen: the
 // player's own vehicle, in network play only our own side's.
 bool ShakesLocalScreen(const Actor* a);
 // Shakes the camera by `amount` when the vehicle hit is the local player's.
 void ShakeIfLocal(const Actor* hit, float amount);
+
+// Shots that struck a vehicle since the game started, counted apart for the
+// local players' vehicles and the others (the headless runner's network log).
+void CountShotHit(const unit& victim);
+struct ShotHits {
+  unsigned OnMine = 0, OnOthers = 0;
+};
+const ShotHits& ShotHitsSoFar();
 
 }  // namespace combat

@@ -9,6 +9,7 @@
 #include "battle/myunit.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "arena/map.h"
 
 void enemyunit::DP() {
   unit::DP();
@@ -92,7 +93,35 @@ Controls enemyunit::Decide(unit& self, const unit& target) {
 void netunit::EnemyProc() {}
 
 void netunit::Tick(float dt) {
+  auto arena = Iterate<map>();
+  Smooth.Step(dt, Location, Velocity, Rotation.Yaw, arena.get());
   enemyunit::Tick(dt);
   // Each received set of controls acts for one frame only.
   bLeft = bRight = bForward = bBack = bShot = bTrap = bBoost = false;
+}
+
+void netunit::TakeState(const Vector& at, const Rotator& rotation, const Vector& velocity, float lead) {
+  Location = at;
+  Rotation = rotation;
+  Velocity = velocity;
+  Smooth.Took(rotation.Yaw, lead);
+}
+
+Vector netunit::DrawnLocation() const { return Smooth.Location(Location); }
+
+float netunit::DrawnYaw() const { return Smooth.Yaw(Rotation.Yaw); }
+
+void netunit::DrawStep() {
+  // Drawn where the smoothing puts it; the simulated pose is back before anything else reads it.
+  Vector at = Location, shift = DrawnLocation() - at;
+  float yaw = Rotation.Yaw, turn = DrawnYaw() - yaw;
+  Actor::Pose was = StepPose;
+  Location += shift;
+  Rotation.Yaw += turn;
+  StepPose.Location += shift;
+  StepPose.Rotation.Yaw += turn;
+  enemyunit::DrawStep();
+  Location = at;
+  Rotation.Yaw = yaw;
+  StepPose = was;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "battle/driver_memory.h"
+#include "battle/remote_pose.h"
 #include "battle/unit.h"
 
 class enemyunit : public unit {
@@ -36,4 +37,15 @@ class netunit : public enemyunit {
  public:
   void EnemyProc() override;
   void Tick(float dt) override;
+  void DrawStep() override;
+  // A record's place, heading and motion: the simulated vehicle takes them
+  // as they are, the drawn one blends toward them, `lead` seconds ahead
+  // (the one-way delay of the link).
+  void TakeState(const Vector& at, const Rotator& rotation, const Vector& velocity, float lead);
+  // Where and which way the vehicle is drawn.
+  Vector DrawnLocation() const;
+  float DrawnYaw() const;
+
+ private:
+  RemotePose Smooth;
 };

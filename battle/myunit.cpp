@@ -21,7 +21,8 @@ void myunit::Key_Control(const uint8_t* keys, float dt) {
     return;
   }
   DeltaTime = dt;
-  Drive(controls::FromKeys(keys, Player));
+  Drove = controls::FromKeys(keys, Player);
+  Drive(Drove);
 }
 
 void myunit::ComputerDrive(float dt) {
@@ -43,5 +44,6 @@ void myunit::ComputerDrive(float dt) {
   Controls d;
   if (target) d = enemyunit::Decide(*this, *target);
   DeltaTime = dt;
+  Drove = d;
   Drive(d);
 }

@@ -12,6 +12,8 @@ class myunit : public unit {
   bool bComputerDriven = false;
   // Which local player drives it: 1, or 2 on a shared screen.
   int Player = 1;
+  // The controls of its latest drive (what a network record says it does).
+  Controls Drove;
 
   void DP() override;
   void Key_Control(const uint8_t* keys, float dt) override;

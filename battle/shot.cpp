@@ -64,6 +64,7 @@ void shot::Touch(Actor* other) {
   Velocity.Y = 0;
   victim->Velocity += Velocity * 0.1f;
   combat::Damage(*victim, 10);
+  combat::CountShotHit(*victim);
   MultiSpawn<DirSpark>(this, 30);
 }
 

@@ -72,12 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!s->LoadStage("stage01.stg")) __builtin_trap();
   s->ChangeStageNet();
 
+  netplay::MatchReader reader;
   for (int i = 0; i < kMatchMessages && Next(data, size, &at, &message); i++) {
     in.Add(message.data(), message.size());
-    netplay::TakeMatchStream(in);
-    // An answer, when one came, is one of the two; no more is kept than
-    // could still be the start of a record or an answer.
-    if (m->RemoteAnswer < -1 || m->RemoteAnswer > 1 || in.Size() > message.size() + netplay::SendInfo::Size)
+    netplay::TakeMatchStream(in, reader);
+    // An answer, when one came, is one of the two; once the first boundary
+    // is found no more is kept than could still be the start of a record
+    // or an answer.
+    if (m->RemoteAnswer < -1 || m->RemoteAnswer > 1 ||
+        (reader.bAligned && in.Size() > message.size() + netplay::SendInfo::Size))
       __builtin_trap();
     fuzz::Frame();
   }

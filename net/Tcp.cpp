@@ -17,7 +17,14 @@ bool Tcp::Took(long n) {
   // A read of 0 is the peer's clean close; on Linux a zero-byte send to
   // such a peer still succeeds, so the probe alone would never notice.
   if (n == 0 || !net::LastErrorWouldBlock()) bPeerLost = true;
+  if (n == 0) bPeerClosed = true;
   return false;
+}
+
+int Tcp::Sent(int result) {
+  // A full socket (a peer that stopped reading) is no loss yet; anything else is.
+  if (result < 0 && !net::LastErrorWouldBlock()) bPeerLost = true;
+  return Counted(result);
 }
 
 bool Tcp::Receive() { return Read(true); }
@@ -67,12 +74,12 @@ int Tcp::ReceiveFrom(uint32_t) {
 
 int Tcp::Send(const std::string& bytes) {
   if (!bHost && !bConnected) return -1;
-  return Counted(bPeerLost ? -1 : net::SendBytes(Sock, bytes));
+  return bPeerLost ? Counted(-1) : Sent(net::SendBytes(Sock, bytes));
 }
 
 int Tcp::SendTo(const std::string& bytes, uint32_t) {
   // The stream goes to its connected peer whatever the address.
-  return Counted(bPeerLost ? -1 : net::SendBytes(Sock, bytes));
+  return bPeerLost ? Counted(-1) : Sent(net::SendBytes(Sock, bytes));
 }
 
 bool Tcp::SendByList(const std::string& bytes) {
@@ -109,7 +116,7 @@ bool Tcp::AnswerJoinCall() {
   PeerAddress = from;
   Buffers[from.Number] = std::string(BufferSize, '\0');
   LastPeer = from.Number;
-  bPeerLost = false;
+  bPeerLost = bPeerClosed = false;
   SendFailures = 0;
   Stream.Clear();
   return true;
@@ -119,7 +126,7 @@ bool Tcp::SendJoinCall(uint32_t address) {
   net::CloseSocket(Sock);
   PeerAddress = {address, static_cast<uint16_t>(CallPort ? CallPort : sport)};
   bConnected = false;
-  bPeerLost = false;
+  bPeerLost = bPeerClosed = false;
   LastFailure = CallFailure::None;
   connectStarted_ = false;
   Sock = net::OpenStream();
@@ -131,7 +138,7 @@ bool Tcp::SendJoinCall(uint32_t address) {
 void Tcp::Connected() {
   bConnecting = false;
   bConnected = true;
-  bPeerLost = false;
+  bPeerLost = bPeerClosed = false;
   SendFailures = 0;
   uint32_t key = PeerAddress.Number;
   Buffers[key] = std::string(BufferSize, '\0');

@@ -82,8 +82,11 @@ class Tcp : public Udp {
 
   int Listener = -1;         // the host's listening socket while it waits
   bool bConnecting = false;  // client: a connect is under way
-  // The peer closed or reset the connection; every send fails from then on.
+  // The peer closed or reset the connection, or a send failed for a reason
+  // other than a full socket; every send fails from then on.
   bool bPeerLost = false;
+  // ... and it was the peer's clean close (it left), not a reset.
+  bool bPeerClosed = false;
   // Everything the connection has brought in and the game has not taken
   // yet, in order (each Receive adds its read), and the count of bytes it
   // ever brought in.
@@ -126,6 +129,8 @@ class Tcp : public Udp {
   // Takes the read count of a poll: false for nothing, and a close or a
   // reset marks the peer lost.
   bool Took(long n);
+  // Counts a send's result; a failure that is not a full socket loses the peer.
+  int Sent(int result);
   void Connected();
   void Fail();
 };

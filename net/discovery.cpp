@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "math/bytes.h"
+#include "net/interfaces.h"
 #include "net/socket.h"
 
 namespace net {
@@ -107,8 +108,18 @@ void DiscoveryFinder::Close() {
 
 void DiscoveryFinder::Poll(uint32_t now) {
   if (sock_ < 0) return;
-  if ((!queried_ || now - lastQuery_ >= kQueryEvery) && MaySend(target_, loopbackOnly_)) {
-    if (SendBytesTo(sock_, kDiscoveryQuery, {target_, port_}) > 0) sent_++;
+  if (!queried_ || now - lastQuery_ >= kQueryEvery) {
+    std::vector<uint32_t> targets = {target_};
+    if (target_ == kBroadcast) {
+      // A network without a default route refuses 255.255.255.255; each
+      // interface's own broadcast gets through.
+      targets = BroadcastAddresses();
+      targets.push_back(kLoopbackBroadcast);
+    }
+    lastRoundSent_ = 0;
+    for (uint32_t to : targets)
+      if (MaySend(to, loopbackOnly_) && SendBytesTo(sock_, kDiscoveryQuery, {to, port_}) > 0) lastRoundSent_++;
+    sent_ += lastRoundSent_;
     queried_ = true;
     lastQuery_ = now;
   }

@@ -66,8 +66,9 @@ class DiscoveryFinder {
   static constexpr size_t kMostHosts = 4;
   ~DiscoveryFinder();
   // Queries go to `target` (a broadcast or a host's address) on the
-  // discovery port. With loopbackOnly a target outside 127.0.0.0/8 is
-  // never sent to.
+  // discovery port; the LAN broadcast (kBroadcast) means every interface's
+  // own broadcast address and loopback's, as the interfaces stand at each
+  // query. With loopbackOnly a target outside 127.0.0.0/8 is never sent to.
   bool Open(uint32_t target, uint16_t discoveryPort, bool loopbackOnly);
   void Close();
   // Once a frame with the clock in milliseconds: sends a query when one is
@@ -77,6 +78,9 @@ class DiscoveryFinder {
   bool IsOpen() const { return sock_ >= 0; }
   // Queries sent (tests).
   unsigned Sent() const { return sent_; }
+  // The last round of queries reached no address at all (no network to
+  // look on, or every send failed).
+  bool NoneSent() const { return queried_ && lastRoundSent_ == 0; }
   uint16_t LocalPort() const;
 
  private:
@@ -87,6 +91,7 @@ class DiscoveryFinder {
   bool queried_ = false;
   uint32_t lastQuery_ = 0;
   unsigned sent_ = 0;
+  unsigned lastRoundSent_ = 0;
   std::vector<FoundHost> hosts_;
 };
 

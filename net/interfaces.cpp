@@ -28,4 +28,19 @@ std::vector<std::string> LocalAddresses() {
   return out;
 }
 
+std::vector<uint32_t> BroadcastAddresses() {
+  std::vector<uint32_t> out;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return out;
+  for (ifaddrs* i = list; i; i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !i->ifa_broadaddr) continue;
+    if (!(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_BROADCAST) || (i->ifa_flags & IFF_LOOPBACK)) continue;
+    uint32_t number = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_broadaddr)->sin_addr.s_addr);
+    if (number == 0 || IsLoopback(number)) continue;
+    if (std::find(out.begin(), out.end(), number) == out.end()) out.push_back(number);
+  }
+  freeifaddrs(list);
+  return out;
+}
+
 }  // namespace net

@@ -33,6 +33,10 @@ int OpenStream() { return socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLO
 
 int OpenDatagram() { return socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
 
+void ShutdownSending(int sock) {
+  if (sock != NoSocket) ::shutdown(sock, SHUT_WR);
+}
+
 void CloseSocket(int& sock) {
   if (sock != NoSocket) ::close(sock);
   sock = NoSocket;

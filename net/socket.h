@@ -17,6 +17,8 @@ constexpr int NoSocket = -1;
 // A new non-blocking stream or datagram socket, or NoSocket.
 int OpenStream();
 int OpenDatagram();
+// Ends the sending half: the peer reads the end of the stream after what was sent.
+void ShutdownSending(int sock);
 // Closes the socket when there is one and sets it to NoSocket.
 void CloseSocket(int& sock);
 bool SetBlocking(int sock, bool on);

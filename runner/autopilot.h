@@ -14,9 +14,9 @@
 
 namespace autopilot {
 
-enum Strategy { None, StillFire, Newcomer, Rules, Sensible };
+enum Strategy { None, StillFire, Newcomer, Rules, Sensible, Duel };
 
-// "still-fire", "newcomer", "rules", "sensible"; false for anything else.
+// "still-fire", "newcomer", "rules", "sensible", "duel"; false for anything else.
 bool Parse(const std::string& name, Strategy* out);
 
 // The keys a scripted player holds.
@@ -48,6 +48,9 @@ class Pilot {
   Held Keys(float matchSeconds);
   // The sensible player's keys for a frame at `matchSeconds`.
   Held Keys(float matchSeconds, const Seen& seen);
+  // The duel's keys: this vehicle at `me` heading `yaw` (65536 a turn), the
+  // other vehicle at `target` (X and Z count).
+  Held DuelKeys(float matchSeconds, float meX, float meZ, float yaw, float targetX, float targetZ) const;
   Strategy Kind() const { return strategy_; }
 
  private:

@@ -31,6 +31,7 @@
 #include "shell/screens/first_choice.h"
 #include "shell/test_.h"
 #include "shell/netgame/lan.h"
+#include "runner/net_log.h"
 #include "runner/trace.h"
 #include "core/world.h"
 #include "shell/twoplayer/versus.h"
@@ -61,6 +62,8 @@ struct Options {
   // Files removed before frame F: room made on a full disk while the game runs.
   std::vector<std::pair<int64_t, std::string>> removals;
   std::string traceFile;
+  // One line a frame for laying two network runners side by side.
+  std::string netLogFile;
   // The trace by world step rather than by frame.
   bool traceSteps = false;
   // Each frame's overlay texts, one JSON line per frame.
@@ -88,11 +91,11 @@ struct Options {
                "                             [--view-mesh NAME [--anim FILE --seq NAME] [--style N] [--fit]]\n"
                "                             [--view-image NAME] [--view-text TEXT] [--view-stage NAME]\n"
                "                             [--stage NAME] [--vehicle ROW] [--trace FILE] [--trace-steps]\n"
-               "                             [--texts FILE] [--draws FILE]\n"
+               "                             [--texts FILE] [--draws FILE] [--net-log FILE]\n"
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
                "                             [--wreck-at F:1|F:2|F:drivers[,...]] [--remove-at F:FILE]\n"
                "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
-               "                             [--autopilot still-fire|newcomer|rules|sensible] [--until-decided]\n"
+               "                             [--autopilot still-fire|newcomer|rules|sensible|duel] [--until-decided]\n"
                "                             [--first-start]\n"
                "                             [CONFIG.ini]\n",
                why.c_str());
@@ -196,6 +199,8 @@ Options Parse(int argc, char** argv) {
       }
     } else if (arg == "--trace") {
       o.traceFile = value();
+    } else if (arg == "--net-log") {
+      o.netLogFile = value();
     } else if (arg == "--trace-steps") {
       o.traceSteps = true;
     } else if (arg == "--draws") {
@@ -212,7 +217,7 @@ Options Parse(int argc, char** argv) {
     } else if (arg == "--autopilot") {
       std::string name = value();
       if (!autopilot::Parse(name, &o.autopilot))
-        Usage("--autopilot takes still-fire, newcomer, rules or sensible, not \"" + name + "\"");
+        Usage("--autopilot takes still-fire, newcomer, rules, sensible or duel, not \"" + name + "\"");
     } else if (arg == "--remove-at") {
       std::string item = value();
       size_t colon = item.find(':');
@@ -386,8 +391,11 @@ int main(int argc, char** argv) {
   int decided = 0;  // the first outcome: 1 won, 2 lost
   // The player's life when the first match started and when it was decided.
   float lifeStart = -1, lifeEnd = -1;
+  net_log::Writer netLog;
+  if (!options.netLogFile.empty() && !netLog.Open(options.netLogFile)) Usage("cannot write " + options.netLogFile);
   headless.SetFrameHook([&](int64_t frame) {
     if (!options.traceSteps) traceUpTo(frame);
+    if (frame > 0) netLog.Write(frame - 1);
     if (frame > 0) writeTexts(frame - 1);
     if (frame > 0) writeDraws(frame - 1);
     drawLog.clear();
@@ -436,6 +444,12 @@ int main(int argc, char** argv) {
       keys = pilot.Keys(seconds, Seen(player));
     else
       keys = pilot.Keys(seconds);
+    if (options.autopilot == autopilot::Duel) {
+      auto other = Iterate<netunit>();
+      if (!player || !other) return;
+      Vector at = other->DrawnLocation();
+      keys = pilot.DuelKeys(seconds, player->Location.X, player->Location.Z, player->Rotation.Yaw, at.X, at.Z);
+    }
     headless.SetKey(platform::key::Up, keys.Up);
     headless.SetKey(platform::key::Down, keys.Down);
     headless.SetKey(platform::key::Left, keys.Left);

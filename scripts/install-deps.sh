@@ -2,7 +2,8 @@
 # Installs the Debian packages the game, its data baker, its Debian package
 # (scripts/package.sh) and its tests need.
 # Does nothing when everything is already there; uses sudo when not root.
-# WR_FUZZ=1 adds what the fuzz build needs.
+# WR_FUZZ=1 adds what the fuzz build needs; WR_NETLAG=1 what scripts/netlag.sh
+# needs to put a slow link between two network namespaces.
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,12 @@ packages=(
 # libFuzzer runtimes, and the symbolizer for readable reports.
 if [ "${WR_FUZZ:-0}" = "1" ]; then
   packages+=(clang libclang-rt-dev llvm)
+fi
+
+# The slow-link measurement alone needs the VDE hub, its delaying filter
+# and the namespace tools; a normal set-up stays without them.
+if [ "${WR_NETLAG:-0}" = "1" ]; then
+  packages+=(vde-switch vde-wirefilter iproute2)
 fi
 
 missing=()

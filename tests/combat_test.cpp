@@ -59,4 +59,38 @@ TEST_F(CombatTest, OnlyTheLocalPlayersVehicleShakesTheScreen) {
   m->NetPlay = 0;
 }
 
+// A shot that strikes the other player's vehicle in network play takes no
+// life from it here: its owner decides, and its records bring the life.
+TEST_F(CombatTest, TheOtherPlayersVehicleLosesLifeOnlyOnItsOwnersSide) {
+  auto me = Spawn<myunit>(nullptr);
+  me->Team = 1;
+  struct Case {
+    const char* what;
+    bool remote;
+    int netPlay;
+    float after;
+  } cases[] = {
+      {"network, the other player's vehicle", true, 1, 50},
+      {"network, our own vehicle", false, 1, 40},
+      {"single play, a driver", true, 0, 40},
+  };
+  Mother* m = Actor::M;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->NetPlay = c.netPlay;
+    std::shared_ptr<unit> victim;
+    if (c.remote)
+      victim = Spawn<netunit>(nullptr);
+    else
+      victim = Spawn<myunit>(nullptr);
+    victim->Team = 0;
+    victim->Life = 50;
+    auto weapon = Spawn<shot>(me.get());
+    weapon->Owner = me;
+    weapon->Touch(victim.get());
+    EXPECT_EQ(victim->Life, c.after);
+  }
+  m->NetPlay = 0;
+}
+
 }  // namespace

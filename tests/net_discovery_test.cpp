@@ -120,6 +120,25 @@ TEST(NetDiscovery, KeptToLoopbackOnlyLoopbackIsASendTarget) {
     EXPECT_EQ(net::MaySend(c.address, c.loopbackOnly), c.may) << net::AddressText(c.address) << " " << c.loopbackOnly;
 }
 
+// The LAN broadcast, kept to loopback, becomes loopback's broadcast (every
+// interface's own is refused), and a host there is found; a target that may
+// not be sent to leaves the finder saying it sent nothing.
+TEST(NetDiscovery, TheLanBroadcastKeptToLoopbackReachesLoopbackAndNothingElse) {
+  uint16_t port = static_cast<uint16_t>(nettest::FreePort(SOCK_DGRAM));
+  DiscoveryAnswerer host;
+  ASSERT_TRUE(host.Open(port, 40003, "gamma", 0));
+  DiscoveryFinder lan, nowhere;
+  ASSERT_TRUE(lan.Open(net::kBroadcast, port, true));
+  ASSERT_TRUE(nowhere.Open(0x0A000001, port, true));
+  uint32_t clock = 0;
+  ASSERT_TRUE(PollUntil(lan, {&host}, &clock, [&] { return lan.Hosts().size() == 1; }));
+  EXPECT_EQ(lan.Sent(), 1u) << "one query, to loopback alone";
+  EXPECT_FALSE(lan.NoneSent());
+  nowhere.Poll(16);
+  EXPECT_EQ(nowhere.Sent(), 0u);
+  EXPECT_TRUE(nowhere.NoneSent()) << "the network menu says no query could go out";
+}
+
 // The discovery settings of [Options]: read when well formed, a bad one
 // stops the game naming it, and a runner's default stays loopback.
 TEST(NetDiscovery, OptionsNameTheAddressAndPort) {

@@ -363,7 +363,8 @@ TEST_F(NetplayRunnerTest, PeerPlaysTheOtherSideAndMisbehaves) {
 }
 
 // A match that the peer floods, then resets, or just closes; the runner
-// shows "Connection Failed" and goes back to the title by itself.
+// says so ("Connection lost", "The other player left") and goes back to
+// the title by itself three seconds later.
 TEST_F(NetplayRunnerTest, LostPeerEndsTheMatch) {
   struct Case {
     const char* what;
@@ -375,7 +376,7 @@ TEST_F(NetplayRunnerTest, LostPeerEndsTheMatch) {
     Peer peer;
     ASSERT_NO_FATAL_FAILURE(ClientCallsPeer(&peer));
     const int lose = 300;  // the peer goes away here
-    GameRun runner(dir_.string(), "--pace --frames 520 --seed 4 --keys k.keys --trace t.jsonl --shot-at " +
+    GameRun runner(dir_.string(), "--pace --frames 620 --seed 4 --keys k.keys --trace t.jsonl --shot-at " +
                                      std::to_string(lose - 10) + "," + std::to_string(lose + 70));
     TraceTail t("t.jsonl");
     ASSERT_NO_FATAL_FAILURE(ClientJoined(&peer, runner));
@@ -393,10 +394,10 @@ TEST_F(NetplayRunnerTest, LostPeerEndsTheMatch) {
     EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
     t.Poll();
     int title = FirstMode(t, kTitle, lose);
-    EXPECT_GT(title, lose + 95) << "not before 100 failed frames";
-    EXPECT_LT(title, lose + 115);
+    EXPECT_GE(title, lose + 3000 / 16) << "the words show three seconds";
+    EXPECT_LT(title, lose + 3000 / 16 + 15);
 
-    // "Connection Failed": white text across the middle, only after the loss.
+    // The words: white text across the middle, only after the loss.
     auto whiteInBand = [](const std::string& file) {
       std::string bmp;
       if (!files::ReadWhole(file, &bmp)) return -1;
@@ -643,7 +644,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HostilePeer, ::testing::ValuesIn(kHostilePeerCas
 
 // A lost peer on every network screen: a reset on the selection screen or
 // on the end-of-match screen, or a peer that stays connected but silent in
-// a match. "Connection Failed" shows, and the title follows by itself
+// a match. "Connection lost" shows, and the title follows by itself
 // about three seconds later.
 // Each screen is a test of its own: the runs are paced, so they run side
 // by side.
@@ -827,3 +828,72 @@ TEST_F(NetplayRunnerTest, ClientFindsAHostWithoutTyping) {
 }
 
 }  // namespace
+
+// A peer that speaks only the plain exchange calls the runner's host: it
+// confirms twice (the second choice lands after the host's match began),
+// answers every read with one record, says its vehicle has 5 life while
+// the runner's duel autopilot shoots it, then 0; both retry, a second
+// match is won the same way, and the peer leaves. The host never wrecks
+// the peer's vehicle on its own and never reads a record four bytes late.
+TEST_F(NetplayRunnerTest, PlainPeerCallsTheHostAndPlaysTwoMatches) {
+  uint32_t port = nettest::FreePort();
+  Put("WR.ini", Ini(port, nettest::FreePort()));
+  std::vector<std::string> keys = HostJoin();
+  Add(keys, Tap(120, "z"));
+  Add(keys, {"outcome+230 down z", "outcome+231 up z"});  // retry
+  Add(keys, {"outcome+300 down z", "outcome+301 up z"});  // the rematch's choice
+  Keys("k.keys", keys);
+  GameRun runner(dir_.string(), "--pace --frames 1500 --seed 7 --keys k.keys --trace t.jsonl --autopilot duel");
+  TraceTail t("t.jsonl");
+  ASSERT_TRUE(Until(t, runner, 60));
+  Peer peer;
+  peer.sock = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa = nettest::LoopbackAt(port);
+  ASSERT_EQ(connect(peer.sock, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
+  fcntl(peer.sock, F_SETFL, O_NONBLOCK);
+  ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0)));
+  auto playAMatch = [&](int number) {
+    SCOPED_TRACE(number);
+    ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));
+    int start = -1;
+    ASSERT_TRUE(nettest::Within([&] {
+      Until(t, runner, t.Frame() + 1, &peer);
+      start = FirstWhere(t, t.Frame(), [](const json::Value& l) { return l["mode"].num == kPlay; });
+      return start >= 0;
+    }));
+    ASSERT_TRUE(peer.Send(netplay::ChoiceBytes(1)));  // Z again, as its own match begins
+    const json::Value& first = UnitOf(t.lines.back(), "netunit");
+    Vector at{static_cast<float>(first["x"].num), 0, static_cast<float>(first["z"].num)};
+    ASSERT_TRUE(Until(t, runner, start + 300, &peer, Record(at, 5)));
+    bool fired = false;
+    for (const auto& l : t.lines) {
+      if (l["frame"].num < start + 20 || l["mode"].num != kPlay) continue;
+      fired = fired || l["count"]["shot"].num > 0;
+      ASSERT_EQ(l["outcome"].num, 0) << "frame " << l["frame"].num;
+      const json::Value& other = UnitOf(l, "netunit");
+      ASSERT_TRUE(other.Ok());
+      EXPECT_EQ(other["life"].num, 5) << "frame " << l["frame"].num;
+    }
+    EXPECT_TRUE(fired) << "the host shot at it";
+    int decided = -1;
+    ASSERT_TRUE(nettest::Within([&] {
+      Until(t, runner, t.Frame() + 1, &peer, Record(at, 0));
+      decided = FirstWhere(t, start, [](const json::Value& l) { return l["outcome"].num != 0; });
+      return decided > 0;
+    }));
+    EXPECT_EQ(t.lines[static_cast<size_t>(decided)]["outcome"].num, 1) << "the host won";
+  };
+  playAMatch(1);
+  // Both retry: back to the selection screen over the same connection.
+  ASSERT_TRUE(Expect(peer, "RETRY", 30));
+  ASSERT_TRUE(peer.Send("RETRY"));
+  ASSERT_TRUE(Expect(peer, netplay::ChoiceBytes(0), 30));
+  playAMatch(2);
+  inbox.clear();
+  peer.Read();
+  close(peer.sock);
+  peer.sock = -1;
+  EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
+  t.Poll();
+  EXPECT_EQ(t.Mode(), kTitle) << "the peer left: back to the title";
+}

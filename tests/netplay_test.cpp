@@ -15,6 +15,8 @@
 #include "net/interfaces.h"
 #include "net/stream_buffer.h"
 #include "render/subs.h"
+#include "shell/netgame/net_watch.h"
+#include "shell/screens/hints.h"
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
 #include "shell/netgame/netplay.h"
@@ -375,42 +377,6 @@ TEST_F(NetplayExchange, AChoiceReadWithTheFirstRecordStartsTheMatch) {
   EXPECT_EQ(m->RemoteAnswer, 1);
 }
 
-TEST_F(NetplayExchange, AClosedPeerCountsFailingFramesUntilTheMatchGivesUp) {
-  auto remote = StartMatch();
-  PeerSends(Record(0, {1, 0, 1}, {}, {}, 50));
-  Keys();
-  close(peer_);
-  peer_ = -1;
-  Mother* m = Actor::M;
-  int frames = 0;
-  while (m->Mode == world::GAME_PLAY && frames < 200) {
-    Keys();
-    frames++;
-    if (test_::udp->SendFailures == 41) {
-      EXPECT_EQ(m->Mode, world::GAME_PLAY) << "only Z leaves before the count passes 100";
-    }
-  }
-  EXPECT_EQ(m->Mode, world::GAME_TITLE);
-  EXPECT_GE(frames, 101);
-  EXPECT_LE(frames, 104) << "a record or probe fails every frame";
-}
-
-TEST_F(NetplayExchange, ZLeavesALostMatchOnlyPastFortyFailures) {
-  StartMatch();
-  close(peer_);
-  peer_ = -1;
-  Mother* m = Actor::M;
-  for (int i = 0; i < 200 && test_::udp->SendFailures <= 40; i++) {
-    Tap(key::Z);
-    if (test_::udp->SendFailures <= 40) {
-      ASSERT_EQ(m->Mode, world::GAME_PLAY) << test_::udp->SendFailures;
-    }
-  }
-  ASSERT_GT(test_::udp->SendFailures, 40u);
-  Tap(key::Z);
-  EXPECT_EQ(m->Mode, world::GAME_TITLE);
-}
-
 TEST_F(NetplayExchange, SelectionTakesOnlyARealChoice) {
   Mother* m = Actor::M;
   m->Mode = world::GAME_SELECT;
@@ -520,22 +486,160 @@ bool Drawn(const std::vector<std::string>& texts, const std::string& s) {
   return std::find(texts.begin(), texts.end(), s) != texts.end();
 }
 
-TEST_F(NetplayExchange, ConnectionFailedShowsOnlyPastThirtyFailures) {
+// The other side confirmed twice (Z again as its match began): the second
+// choice comes in front of its first record, in the same read or its own,
+// and the record is still read whole, never four bytes late.
+TEST_F(NetplayExchange, ALateChoiceNeverShiftsARecord) {
+  Mother* m = Actor::M;
+  std::shared_ptr<netunit> remote;
+  for (bool sameRead : {true, false}) {
+    SCOPED_TRACE(sameRead ? "one read" : "two reads");
+    Connect();
+    m->Mode = world::GAME_SELECT;
+    m->bLocalReady = m->bRemoteReady = m->bReceivedState = 0;
+    test_::SelectStart();
+    Tap(key::Z);
+    PeerSends(U32(2));
+    Keys();
+    ASSERT_EQ(m->bRemoteReady, 1);
+    KillAll<selector>();
+    if (!remote) remote = StartMatch();
+    m->Mode = world::GAME_PLAY;
+    remote->Location = {500, 0, 500};
+    remote->Life = 100;
+    // Keys 0 and a velocity whose Z is 0: read four bytes late, its life would be 0.
+    std::string record = Record(0, {300, 0, -200}, {0, 1000, 0}, {40, 0, 0}, 40);
+    if (sameRead) {
+      PeerSends(U32(2) + record);
+    } else {
+      PeerSends(U32(2));
+      Keys();
+      PeerSends(record);
+    }
+    Keys();
+    EXPECT_EQ(remote->Location.X, 300);
+    EXPECT_EQ(remote->Location.Z, -200);
+    EXPECT_FLOAT_EQ(remote->Life, 40);
+  }
+}
+
+// A record whose heading bytes spell "RETRY" is a record, in the match and
+// after it; an answer counts only where a message begins.
+TEST_F(NetplayExchange, AnAnswerIsReadOnlyWhereAMessageBegins) {
+  Mother* m = Actor::M;
+  auto remote = StartMatch();
+  std::string spelled = Record(2, {10, 0, 20}, {}, {}, 60);
+  spelled.replace(20, 5, "RETRY");  // the yaw and the first byte of the roll
+  PeerSends(Record(2, {5, 0, 5}, {}, {}, 60));
+  Keys();
+  PeerSends(spelled);
+  Keys();
+  EXPECT_EQ(remote->Location.X, 10) << "the record moved the vehicle";
+  EXPECT_EQ(m->RemoteAnswer, 0) << "and is no answer";
+  // After the match: late records, one of them spelling the answer, then the real one.
+  m->OutcomeTime = 4;
+  m->LocalAnswer = 1;
+  PeerSends(spelled + spelled);
+  Keys();
+  EXPECT_EQ(m->RemoteAnswer, 0);
+  EXPECT_EQ(m->Mode, world::GAME_PLAY);
+  PeerSends(spelled + "RETRY");
+  Keys();
+  EXPECT_EQ(m->RemoteAnswer, 1);
+}
+
+// With the keys panel open in a match the vehicle still obeys the keys, and
+// the record says so.
+TEST_F(NetplayExchange, TheKeysPanelChangesNothingThatIsSent) {
   StartMatch();
+  Hold(key::Up);
+  Hold(key::Z);
+  Tap(platform::key::F1);
+  ASSERT_TRUE(hints::PanelShown());
+  PeerReads();
+  Keys();
+  std::string sent;
+  ASSERT_TRUE(nettest::Within([&] {
+    sent += PeerReads();
+    return sent.size() >= 44;
+  }));
+  SendInfo last;
+  ASSERT_TRUE(SendInfo::Read(sent.substr(sent.size() - 44), &last));
+  EXPECT_EQ(last.Keys, 2u | 16u) << "Up and Z held";
+  hints::ShowPanel(false);
+}
+
+// A peer that closes, resets or falls silent in a match is named on the
+// screen ("left" only for a clean close), and the match goes back to the
+// title three seconds of real time later, however many frames pass.
+TEST_F(NetplayExchange, ALostPeerIsNamedAndTheMatchEndsThreeSecondsLater) {
+  enum How { Close, Reset, Silence };
+  struct Case {
+    const char* what;
+    How how;
+    std::string words;
+  } cases[] = {
+      {"a clean close", Close, "The other player left"},
+      {"five seconds without a record", Silence, "Connection lost"},
+      {"a reset", Reset, "Connection lost"},
+  };
+  Mother* m = Actor::M;
+  auto remote = StartMatch();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.how != Close) Connect();
+    netwatch::Clear();
+    m->bReceivedState = 0;
+    remote->Location = {500, 0, 500};
+    PeerSends(Record(0, {1, 0, 1}, {}, {}, 50));
+    Keys();
+    ASSERT_EQ(remote->Location.X, 1);
+    if (c.how == Reset) {
+      linger hard{1, 0};
+      setsockopt(peer_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+    }
+    if (c.how == Silence) {
+      // Single bytes keep arriving, but no whole record (the record is
+      // seen by the watch of the frame after it was taken).
+      for (int ms = 0; ms < 5000; ms += 100) {
+        PeerSends("\x01");
+        platform_->AdvanceClock(100);
+        Keys();
+        ASSERT_FALSE(netwatch::ConnectionFailedShown()) << ms;
+      }
+      platform_->AdvanceClock(100);
+    } else {
+      PeerReads();  // a close with nothing unread is a clean one
+      close(peer_);
+      peer_ = -1;
+    }
+    ASSERT_TRUE(nettest::Within([&] {
+      Keys();
+      return netwatch::ConnectionFailedShown();
+    }));
+    EXPECT_TRUE(Drawn(TextsDrawn(), c.words)) << testing::PrintToString(TextsDrawn());
+    EXPECT_EQ(m->Mode, world::GAME_PLAY);
+  }
+  for (int i = 0; i < 200; i++) Keys();  // frames alone do not end it
+  platform_->AdvanceClock(2990);
+  Keys();
+  EXPECT_EQ(m->Mode, world::GAME_PLAY);
+  platform_->AdvanceClock(10);
+  Keys();
+  EXPECT_EQ(m->Mode, world::GAME_TITLE);
+}
+
+TEST_F(NetplayExchange, ZLeavesALostMatchAtOnce) {
+  StartMatch();
+  PeerReads();
   close(peer_);
   peer_ = -1;
-  bool early = false, late = false;
-  for (int i = 0; i < 60; i++) {
+  ASSERT_TRUE(nettest::Within([&] {
     Keys();
-    bool shown = Drawn(TextsDrawn(), "Connection Failed");
-    if (test_::udp->SendFailures <= 30) early = early || shown;
-    if (test_::udp->SendFailures > 30) {
-      late = true;
-      EXPECT_TRUE(shown) << test_::udp->SendFailures;
-    }
-  }
-  EXPECT_FALSE(early);
-  EXPECT_TRUE(late);
+    return netwatch::ConnectionFailedShown();
+  }));
+  Tap(key::Z);
+  EXPECT_EQ(Actor::M->Mode, world::GAME_TITLE);
 }
 
 // What the network menu and the selection screen say while a player
@@ -578,7 +682,7 @@ TEST_F(NetplayExchange, TheScreensSayWhatTheyWaitFor) {
   EXPECT_FALSE(Drawn(TextsDrawn(), why)) << "gone after about two seconds";
 }
 
-// The connection fails while READY shows: "Connection Failed" is drawn
+// The other side leaves while READY shows: the words are drawn
 // after the banner, over it, not hidden beneath.
 TEST_F(NetplayExchange, ConnectionFailedIsDrawnOverTheReadyBanner) {
   Mother* m = Actor::M;
@@ -588,7 +692,10 @@ TEST_F(NetplayExchange, ConnectionFailedIsDrawnOverTheReadyBanner) {
   m->BannerTime = 0;
   close(peer_);
   peer_ = -1;
-  while (test_::udp->SendFailures <= 30) Keys();
+  ASSERT_TRUE(nettest::Within([&] {
+    Keys();
+    return netwatch::ConnectionFailedShown();
+  }));
   std::vector<subs::DrawCall> log;
   subs::DrawLog = &log;
   m->BannerTime = 0;  // still READY
@@ -598,7 +705,7 @@ TEST_F(NetplayExchange, ConnectionFailedIsDrawnOverTheReadyBanner) {
   for (size_t i = 0; i < log.size(); i++) {
     if (log[i].Kind == subs::DrawCall::Picture && log[i].Target == mother::LoadImage("str_ready.bmp"))
       banner = static_cast<int>(i);
-    if (log[i].Kind == subs::DrawCall::Text && subs::NullCut(log[i].Chars) == "Connection Failed")
+    if (log[i].Kind == subs::DrawCall::Text && subs::NullCut(log[i].Chars) == "The other player left")
       failed = static_cast<int>(i);
   }
   ASSERT_GE(banner, 0) << "READY shows";

@@ -472,7 +472,7 @@ TEST_F(OverlayMatch, SinglePlayMovesOnThreeSecondsAfterTheOutcome) {
   }
 }
 
-TEST_F(OverlayMatch, ConnectionFailedAfterMoreThanThirtyFailedSendsInNetworkPlay) {
+TEST_F(OverlayMatch, ConnectionLostAfterMoreThanThirtyFailedSendsInNetworkPlay) {
   Player();
   Enemy(0, 100, 100);
   test_::udp = std::make_unique<Tcp>();
@@ -487,10 +487,10 @@ TEST_F(OverlayMatch, ConnectionFailedAfterMoreThanThirtyFailedSendsInNetworkPlay
     Actor::M->NetPlay = c.net;
     test_::udp->SendFailures = c.failures;
     Render();
-    auto text = TextAt(-220, -16);
+    auto text = TextAt(-15 * 13, -16);  // centred
     ASSERT_EQ(text.has_value(), c.shown);
     if (!text) continue;
-    EXPECT_EQ(text->name, "Connection Failed");
+    EXPECT_EQ(text->name, "Connection lost");
     EXPECT_FLOAT_EQ(text->call.Spacing, 0.8f);
     EXPECT_EQ(text->scale, 1);
   }

@@ -201,10 +201,15 @@ void HeadlessPlatform::SetScript(std::vector<KeyEvent> events) {
 }
 
 void HeadlessPlatform::AddEvents(const std::vector<KeyEvent>& events) {
-  for (const KeyEvent& event : events)
-    if (event.kind != KeyEvent::Quit) keyEvents_.push_back(event);
+  for (const KeyEvent& event : events) {
+    if (event.kind == KeyEvent::Quit)
+      quitFrames_.push_back(event.frame);
+    else
+      keyEvents_.push_back(event);
+  }
   std::stable_sort(keyEvents_.begin() + static_cast<std::ptrdiff_t>(nextKeyEvent_), keyEvents_.end(),
                    [](const KeyEvent& a, const KeyEvent& b) { return a.frame < b.frame; });
+  std::sort(quitFrames_.begin() + static_cast<std::ptrdiff_t>(nextQuit_), quitFrames_.end());
 }
 
 void HeadlessPlatform::SetFrameHook(std::function<void(int64_t)> hook) { frameHook_ = std::move(hook); }

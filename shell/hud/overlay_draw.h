@@ -26,7 +26,7 @@ void Small(const std::string& s, float x, float y, float spacing);
 // a long one keeps its first width characters.
 std::string Field(size_t width, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// "Connection Failed" across the middle of the screen.
+// What the watch says about a lost connection, across the middle of the screen.
 void ConnectionFailed();
 
 // One mode's part of the overlay.

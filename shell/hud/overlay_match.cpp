@@ -16,6 +16,7 @@
 #include "net/Udp.h"
 #include "render/subs.h"
 #include "shell/netgame/net_watch.h"
+#include "shell/netgame/netlink.h"
 #include "shell/screens/attract.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/hud/overlay_radar.h"
@@ -160,7 +161,18 @@ void LifeBars() {
 
 }  // namespace
 
-void ConnectionFailed() { Text("Connection Failed", -220, -16, White, 0.8f, 1); }
+void ConnectionFailed() {
+  const std::string& words = netwatch::LostText();
+  Text(words, -static_cast<float>(words.size()) * 13, -16, White, 0.8f, 1);
+}
+
+// The link's round trip and a word for how it plays, top left in a network match.
+void RoundTrip() {
+  int ms = netlink::RoundTripMs();
+  if (ms < 0) return;
+  const char* mark = ms <= 80 ? "good" : ms <= 160 ? "fair" : "poor";
+  Text("Ping " + std::to_string(ms) + " ms " + mark, -300, 196, White, 0.6f, 0.5f);
+}
 
 void Match(float dt) {
   Mother* m = Actor::M;
@@ -180,6 +192,7 @@ void Match(float dt) {
     Counters(split::On() ? split::Vehicle(split::DrawingPlayer()) : player);
     LifeBars();
     radar::Draw();
+    if (m->NetPlay == 1) RoundTrip();
     if (split::IsVersus()) versus::DrawScore();
   }
   // The other side has stopped answering for a while, or went away: drawn

@@ -69,7 +69,10 @@ void Network() {
   if (m->Cursor == 1 && m->NetMenuLevel == 1) {
     // The hosts found on the LAN, the picked one bright.
     const auto& hosts = lan::Hosts();
-    if (hosts.empty()) Text("No games found on this network", -232, 190, {1, 1, 1, 0.6f}, 0.6f, 0.6f);
+    if (lan::NoQuerySent())
+      Text("Cannot look for games: no network to send on", -232, 190, {1, 1, 1, 0.6f}, 0.6f, 0.6f);
+    else if (hosts.empty())
+      Text("No games found on this network", -232, 190, {1, 1, 1, 0.6f}, 0.6f, 0.6f);
     for (size_t i = 0; i < hosts.size(); i++) {
       float alpha = lan::Picked() == static_cast<int>(i) ? 1.0f : 0.45f;
       std::string line = hosts[i].Name + "  " + net::AddressText(hosts[i].Address) + " : " + std::to_string(hosts[i].Port);

@@ -113,6 +113,8 @@ void Frame(float dt) {
 
 const std::vector<net::FoundHost>& Hosts() { return gFinder.Hosts(); }
 
+bool NoQuerySent() { return gFinder.IsOpen() && gFinder.NoneSent(); }
+
 int Picked() { return gPicked; }
 
 bool EntryKeys(const uint8_t* keys, const uint8_t* previous) {

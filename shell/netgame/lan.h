@@ -32,6 +32,8 @@ bool LoopbackOnly();
 void Frame(float dt);
 // The hosts found and the one picked (-1: the typed address).
 const std::vector<net::FoundHost>& Hosts();
+// The last round of queries could be sent nowhere.
+bool NoQuerySent();
 int Picked();
 // The client's keys at the address entry: Up / Down pick, Z on a picked
 // host calls it. True when the key was taken here.

@@ -1,11 +1,13 @@
 // Whole messages from the connection's stream.
 #include "shell/netgame/net_stream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "battle/enemyunit.h"
 #include "battle/unit.h"
+#include "math/bytes.h"
 #include "core/mother.h"
 #include "core/registry.h"
 
@@ -13,41 +15,40 @@ namespace netplay {
 
 namespace {
 
-// Where the first answer in the bytes begins and which it is, or npos.
-size_t FindAnswer(std::string_view bytes, int* answer) {
-  size_t retry = bytes.find(kRetry), finish = bytes.find(kFinish);
-  if (retry == std::string_view::npos && finish == std::string_view::npos) return retry;
-  if (retry < finish) {
-    *answer = 1;
-    return retry;
+constexpr int kWaitsForABoundary = 8;
+constexpr size_t kMostLateChoices = 10;
+
+bool StartsWith(std::string_view bytes, const std::string& what) { return bytes.substr(0, what.size()) == what; }
+
+bool IsRow(std::string_view bytes, size_t at) { return bytes::U32(bytes, at) < unit::UData.size(); }
+
+// After whole records the bytes may still begin, or be, an answer.
+bool AnswerOrItsStart(std::string_view tail) {
+  for (const std::string* answer : {&kRetry, &kFinish}) {
+    size_t n = std::min(tail.size(), answer->size());
+    if (tail.substr(0, n) == std::string_view(*answer).substr(0, n)) return true;
   }
-  *answer = -1;
-  return finish;
+  return false;
 }
 
-size_t AnswerSize(int answer) { return answer == 1 ? kRetry.size() : kFinish.size(); }
-
-// The whole records among the first `end` bytes: the newest plausible one
-// into `out`. A front that makes no sense is skipped to the next read's
-// start, where an honest peer's next record begins. Returns the bytes used.
-size_t TakeRecords(const net::StreamBuffer& in, size_t end, MatchInput* out) {
+// The first boundary of a match: the bytes waiting are some late choices
+// (whole rows), whole records, and nothing after them but an answer or its
+// start. The fewest late choices that make it so count; a record after
+// them must make sense.
+bool FindFirstBoundary(net::StreamBuffer& in, MatchReader& reader) {
   std::string_view bytes = in.View();
-  size_t at = 0, newest = std::string_view::npos;
-  while (end - at >= SendInfo::Size) {
-    if (Plausible(bytes.data() + at)) {
-      newest = at;
-      at += SendInfo::Size;
-    } else {
-      at = in.NextReadStart(at + 1);
-      if (at > end) at = end;
-    }
+  for (size_t lead = 0; lead <= 4 * kMostLateChoices && lead < bytes.size(); lead += 4) {
+    if (lead > 0 && !IsRow(bytes, lead - 4)) break;
+    size_t records = (bytes.size() - lead) / SendInfo::Size;
+    std::string_view tail = bytes.substr(lead + records * SendInfo::Size);
+    if (!tail.empty() && !AnswerOrItsStart(tail)) continue;
+    if (records == 0 && tail.empty()) return false;  // only choices so far: the records are on their way
+    if (records > 0 && !Plausible(bytes.data() + lead)) continue;
+    in.Drop(lead);
+    reader.LateChoices += static_cast<unsigned>(lead / 4);
+    return true;
   }
-  // Only the newest counts: read in place, a plausible record is whole and finite.
-  if (newest != std::string_view::npos) {
-    SendInfo::Read(bytes.substr(newest, SendInfo::Size), &out->Newest);
-    out->bRecord = true;
-  }
-  return at;
+  return false;
 }
 
 }  // namespace
@@ -75,41 +76,46 @@ bool TakeChoice(net::StreamBuffer& in, bool all, uint32_t* row) {
   return got;
 }
 
-MatchInput TakeMatch(net::StreamBuffer& in) {
+MatchInput TakeMatch(net::StreamBuffer& in, MatchReader& reader) {
   MatchInput result;
-  for (;;) {
-    int answer = 0;
-    size_t at = FindAnswer(in.View(), &answer);
-    if (at == std::string_view::npos) {
-      in.Drop(TakeRecords(in, in.Size(), &result));
-      return result;
-    }
-    // Records before the answer count; a piece too short for one is dropped.
-    TakeRecords(in, at, &result);
-    result.Answer = answer;
-    in.Drop(at + AnswerSize(answer));
+  if (!reader.bAligned) {
+    if (in.Size() == 0) return result;
+    reader.bAligned = FindFirstBoundary(in, reader) || ++reader.Waits > kWaitsForABoundary;
+    if (!reader.bAligned) return result;
   }
+  size_t newest = 0;
+  std::string kept;  // the newest record's bytes, taken off the stream
+  for (;;) {
+    std::string_view bytes = in.View();
+    if (bytes.empty()) break;
+    if (StartsWith(bytes, kRetry) || StartsWith(bytes, kFinish)) {
+      result.Answer = StartsWith(bytes, kRetry) ? 1 : -1;
+      in.Drop(result.Answer == 1 ? kRetry.size() : kFinish.size());
+      continue;
+    }
+    if (bytes.size() < SendInfo::Size) break;  // the rest is on its way
+    if (Plausible(bytes.data())) {
+      kept.assign(bytes.data(), SendInfo::Size);
+      newest = ++result.Records;
+      in.Drop(SendInfo::Size);
+      continue;
+    }
+    // Bytes that are no message: look again where the next read began.
+    size_t next = in.NextReadStart(1);
+    in.Drop(next);
+  }
+  // Half an answer or half a record waits for the rest; neither is taken.
+  if (newest > 0) result.bRecord = SendInfo::Read(kept, &result.Newest);
+  return result;
 }
 
-void TakeMatchStream(net::StreamBuffer& in) {
-  MatchInput got = TakeMatch(in);
+MatchInput TakeMatchStream(net::StreamBuffer& in, MatchReader& reader) {
+  MatchInput got = TakeMatch(in, reader);
   if (got.bRecord) {
     if (auto remote = Iterate<netunit>()) Apply(got.Newest, *remote);
   }
   if (got.Answer != 0) Actor::M->RemoteAnswer = got.Answer;
-}
-
-int TakeAnswer(net::StreamBuffer& in) {
-  int answer = 0;
-  size_t at = FindAnswer(in.View(), &answer);
-  if (at == std::string_view::npos) {
-    // Keep what could be the start of an answer still on its way.
-    size_t keep = kFinish.size() - 1;
-    if (in.Size() > keep) in.Drop(in.Size() - keep);
-    return 0;
-  }
-  in.Drop(at + AnswerSize(answer));
-  return answer;
+  return got;
 }
 
 }  // namespace netplay

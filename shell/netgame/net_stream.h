@@ -1,8 +1,10 @@
 // The other player's messages cut from the connection's stream: the stream
 // has no boundaries, so one read can bring a choice and the first record
-// together, several records, half a record, or an answer glued to a
-// record. These read them back whole, in order, from the bytes kept for
-// the connection (Tcp::Stream).
+// together, several records, half a record, or an answer after a record.
+// These read them back whole, in order, from the bytes kept for the
+// connection (Tcp::Stream). A record or an answer is read only where a
+// message ends: once the start of a match has found its first boundary,
+// every message taken moves the boundary on by exactly its size.
 #pragma once
 
 #include <cstdint>
@@ -19,23 +21,39 @@ namespace netplay {
 // row, and whatever follows stays for the match.
 bool TakeChoice(net::StreamBuffer& in, bool all, uint32_t* row);
 
-// What a frame of a match takes from the stream: the newest whole record
-// that makes sense (bRecord), and an answer (1 "RETRY", -1 "FINISH") if
-// one came, wherever it fell.
+// Where a match's reading of the stream stands; a new one for every match.
+struct MatchReader {
+  // The front of the stream is where a message begins.
+  bool bAligned = false;
+  // Looks at the stream while the first boundary was still unknown.
+  int Waits = 0;
+  // The choices the other side sent again after ours had started the
+  // match, found in front of its first record and dropped.
+  unsigned LateChoices = 0;
+};
+
+// What a frame of a match (or of the end-of-match screen) takes from the
+// stream: the newest whole record that makes sense (bRecord), how many
+// records came, and an answer (1 "RETRY", -1 "FINISH") if one came where
+// a message begins.
 struct MatchInput {
   bool bRecord = false;
   SendInfo Newest;
+  unsigned Records = 0;  // whole records taken, the newest among them
   int Answer = 0;
 };
-MatchInput TakeMatch(net::StreamBuffer& in);
+// The match's first boundary: the bytes waiting are the other side's
+// records, after any choices it sent again before its own match began
+// (whole four-byte rows) and before any answer. Found from the count of
+// bytes waiting, which only whole messages make; until it is found nothing
+// is taken. After a few looks without one the front is taken as a
+// boundary, and a record that makes no sense resynchronises at the next
+// read, as any stray bytes do.
+MatchInput TakeMatch(net::StreamBuffer& in, MatchReader& reader);
 // A frame of a running match: TakeMatch's newest record goes onto the
 // other player's vehicle, and an answer that came early is kept
-// (RemoteAnswer), so neither side waits for it forever.
-void TakeMatchStream(net::StreamBuffer& in);
-
-// After the match: an answer found anywhere in what arrived (1, -1), or 0;
-// the bytes before it (late records) are dropped, the bytes after it stay.
-int TakeAnswer(net::StreamBuffer& in);
+// (RemoteAnswer), so neither side waits for it forever. Returns what it took.
+MatchInput TakeMatchStream(net::StreamBuffer& in, MatchReader& reader);
 
 // True when 44 bytes can be a record an honest peer sent: no key bits but
 // the seven, every number finite, and no position or life so small that

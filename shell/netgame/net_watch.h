@@ -1,11 +1,12 @@
-// Watching the connection on every network screen: a peer that closed or
-// reset the connection, or (in a running match, where a live peer always
-// sends records) one silent for five seconds of game time, counts as lost.
-// (A match still exchanging records counts a closed peer by its failed
-// sends instead.)
-// A lost connection shows "Connection Failed" and goes back to the title
-// after three seconds, or at once with Z or X. Also the network menu's
-// short notices ("No answer from ...").
+// Watching the connection on every network screen. The other side is lost
+// when it closes the connection ("The other player left"), when the
+// connection is reset or a send fails for good ("Connection lost"), or when
+// it falls silent: in a running match, where a live peer always sends
+// records, no whole record for five seconds; on the end-of-match screen
+// nothing at all for five seconds (an answer, or the heartbeat of a copy of
+// this game). The words show for three seconds of real time, then the game
+// goes back to the title by itself, or at once with Z, X or Escape. Also
+// the network menu's short notices ("No answer from ...").
 #pragma once
 
 #include <cstdint>
@@ -13,20 +14,27 @@
 
 namespace netwatch {
 
-constexpr float kSilence = 5;   // seconds without a byte in a match
-constexpr float kLostShown = 3;  // seconds "Connection Failed" shows before the title
-constexpr float kNoticeShown = 2;
+constexpr uint32_t kSilenceMs = 5000;
+constexpr uint32_t kLostShownMs = 3000;
+constexpr float kNoticeShown = 2;  // seconds
+
+inline const std::string kPeerLeft = "The other player left";
+inline const std::string kConnectionLost = "Connection lost";
 
 // Once a frame before the screen's own keys; true when it went back to the
 // title (the screen's keys are skipped then).
 bool Frame(const uint8_t* keys, const uint8_t* previous, float dt);
 // The connection of this network screen is lost.
 bool Lost();
-// "Connection Failed" is on the screen: the watch found the connection
-// lost, or (in a match) more than 30 frames' sends failed.
-bool ConnectionFailedShown();
+// What the screen says about the connection: kPeerLeft, kConnectionLost
+// (also while more than 30 frames' sends of a match failed), or empty.
+const std::string& LostText();
+// The words are on the screen.
+inline bool ConnectionFailedShown() { return !LostText().empty(); }
 // Forgets the watch (a new connection, the title).
 void Clear();
+// Milliseconds since the other side was last heard on this screen.
+uint32_t SilentForMs();
 
 // A notice for the network menu, shown for kNoticeShown seconds.
 void Notice(const std::string& text);

@@ -39,8 +39,14 @@ void Exchange(const uint8_t* keys);
 unsigned SendFailures();
 // The other side closed or reset the connection.
 bool PeerLost();
+// ... by closing it (it left).
+bool PeerClosed();
 // Bytes ever received over the connection.
 uint64_t BytesIn();
+// The other side's whole records ever taken in a match.
+uint64_t RecordsIn();
+// The measured round trip in milliseconds, or -1 while none is known.
+int RoundTripMs();
 // Why the last call failed, for the network menu ("No answer from ..."),
 // or empty.
 std::string CallFailure();

@@ -19,6 +19,8 @@
 #include "net/Udp.h"
 #include "net/address.h"
 #include "net/interfaces.h"
+#include "net/socket.h"
+#include "platform/platform.h"
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
 #include "shell/test_.h"
@@ -34,6 +36,12 @@ uint32_t GetU32(std::string_view in, size_t at) { return bytes::U32(in, at); }
 float GetFloat(std::string_view in, size_t at) { return bytes::F32(in, at); }
 
 std::vector<std::string> gHostAddresses;
+// The round trip as the ping-pong of records measures it: the time from
+// one message received to the next (each is the answer to our last
+// record), smoothed; negative while unknown.
+float gRoundTripMs = -1;
+uint32_t gLastHeardMs = 0;
+bool gHeardOnce = false;
 
 // How far above and below the ground a vehicle can honestly be (a death
 // jump rises about 1000 a second for a second), its fastest speed across
@@ -100,6 +108,8 @@ SendInfo LocalState(const uint8_t* keys) {
   SendInfo info;
   info.Keys = KeyBits(keys);
   if (auto me = Iterate<myunit>()) {
+    // A vehicle the computer drives (the demonstration's rules) does what it decided.
+    if (me->bComputerDriven) info.Keys = controls::ToBits(me->Drove);
     info.Location = me->Location;
     info.Rotation = me->Rotation;
     info.Velocity = me->Velocity;
@@ -107,6 +117,24 @@ SendInfo LocalState(const uint8_t* keys) {
   }
   return info;
 }
+
+float OneWaySeconds() { return gRoundTripMs < 0 ? 0 : gRoundTripMs / 2000; }
+
+void HeardAt(uint32_t ms) {
+  if (gHeardOnce) {
+    float gap = static_cast<float>(ms - gLastHeardMs);
+    gRoundTripMs = gRoundTripMs < 0 ? gap : gRoundTripMs * 0.8f + gap * 0.2f;
+  }
+  gHeardOnce = true;
+  gLastHeardMs = ms;
+}
+
+void ForgetRoundTrip() {
+  gRoundTripMs = -1;
+  gHeardOnce = false;
+}
+
+int RoundTripMs() { return gRoundTripMs < 0 ? -1 : static_cast<int>(std::lround(gRoundTripMs)); }
 
 float MostLife(float strength) { return std::max(strength, 0.0f) + kRepairs; }
 
@@ -129,9 +157,8 @@ void Apply(const SendInfo& info, netunit& remote) {
     edge(&at.Z, &v.Z, sz, ez);
   }
   edge(&at.Y, &v.Y, kLowest, kHighest);
-  remote.Location = at;
-  remote.Rotation = {Heading(info.Rotation.Pitch), Heading(info.Rotation.Yaw), Heading(info.Rotation.Roll)};
-  remote.Velocity = v;
+  remote.TakeState(at, {Heading(info.Rotation.Pitch), Heading(info.Rotation.Yaw), Heading(info.Rotation.Roll)}, v,
+                   OneWaySeconds());
   remote.Life = Cut(info.Life, 0, MostLife(remote.Strength));
 }
 
@@ -156,6 +183,9 @@ namespace netlink {
 namespace {
 
 Tcp* Channel() { return test_::udp.get(); }
+uint64_t gRecordsIn = 0;
+// How this match reads the stream; every selection screen starts it anew.
+netplay::MatchReader gReader;
 
 }  // namespace
 
@@ -189,11 +219,18 @@ void Leave() {
   // Stop waiting, abandon a call, and drop a connection already made: the
   // next host or call starts afresh.
   c->Cancel();
+  // What the other side sent is read first, so that the close reaches it as
+  // a clean end of the stream (it left), not as a reset.
+  if (c->bConnected || c->bHost) {
+    c->ReceiveAll();
+    net::ShutdownSending(c->Sock);
+  }
   c->close();
   c->bConnected = false;
-  c->bPeerLost = false;
+  c->bPeerLost = c->bPeerClosed = false;
   c->Buffers.clear();
   c->Stream.Clear();
+  gReader = {};
 }
 
 void SendChoice(uint32_t row) {
@@ -204,6 +241,8 @@ bool ReceiveChoice(uint32_t* row) {
   Tcp* c = Channel();
   if (!c) return false;
   c->ReceiveAll();
+  gReader = {};
+  netplay::ForgetRoundTrip();
   // Before this side has chosen the other cannot have started its match,
   // so every choice waiting is one; afterwards only the first is, and what
   // follows it (the first record) is the match's.
@@ -218,7 +257,8 @@ int ReceiveAnswer() {
   Tcp* c = Channel();
   if (!c) return 0;
   c->ReceiveAll();
-  return netplay::TakeAnswer(c->Stream);
+  // Late records are read whole and passed over; only an answer counts.
+  return netplay::TakeMatch(c->Stream, gReader).Answer;
 }
 
 // Until the other side's first record arrives a record goes out every
@@ -239,7 +279,12 @@ void Exchange(const uint8_t* keys) {
   c->SendByList(netplay::LocalState(keys).toBytes());
   if (!received) return;
   m->bReceivedState = 1;
-  netplay::TakeMatchStream(c->Stream);
+  // The newest whole record of the frame moves the other vehicle; an
+  // answer that came early is kept, so neither side waits for it forever.
+  netplay::MatchInput in = netplay::TakeMatchStream(c->Stream, gReader);
+  gRecordsIn += in.Records;
+  // Only once the ping-pong runs does the time between messages measure the link.
+  if (in.Records > 0) netplay::HeardAt(platform::Get().GetTicks());
 }
 
 unsigned SendFailures() {
@@ -252,10 +297,19 @@ bool PeerLost() {
   return c && c->bPeerLost;
 }
 
+bool PeerClosed() {
+  Tcp* c = Channel();
+  return c && c->bPeerClosed;
+}
+
 uint64_t BytesIn() {
   Tcp* c = Channel();
   return c ? c->BytesIn : 0;
 }
+
+uint64_t RecordsIn() { return gRecordsIn; }
+
+int RoundTripMs() { return netplay::RoundTripMs(); }
 
 std::string CallFailure() {
   Tcp* c = Channel();

@@ -46,6 +46,13 @@ SendInfo LocalState(const uint8_t* keys);
 // vehicle's strength with twenty repairs. Once the vehicle is dying its
 // death jump plays out here and records no longer move it.
 void Apply(const SendInfo& info, netunit& remote);
+// The link's measured round trip in milliseconds (-1 while unknown), half
+// of it in seconds (0 while unknown), a message heard now (ms), and a new
+// match's fresh start.
+int RoundTripMs();
+float OneWaySeconds();
+void HeardAt(uint32_t ms);
+void ForgetRoundTrip();
 // The most life an honest peer's vehicle of that strength can have.
 float MostLife(float strength);
 

@@ -69,7 +69,7 @@ const char* Line(float matchSeconds) {
       // The retry, the Versus winner and the give-up question name their own keys.
       if (match_end::Choosing() || match_end::VersusOver() || give_up::Asking()) return "";
       if (play_pause::Paused()) return "P resume  Esc give up";
-      if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish";
+      if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish  Esc leave";
       if (matchSeconds < kMatchHintSeconds && split::On())
         return "P1 Arrows Z X C  P2 WASD F G H  P pause";
       if (matchSeconds < kMatchHintSeconds)

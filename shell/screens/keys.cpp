@@ -44,6 +44,12 @@
 namespace test_ {
 
 namespace {
+// The keyboard as the vehicles read it this frame: the state record says
+// what the local vehicle does, whether or not the keys panel shows.
+const uint8_t* gVehicleKeys = nullptr;
+}  // namespace
+
+namespace {
 
 namespace key = platform::key;
 
@@ -299,9 +305,12 @@ static void EndOfMatchKeys(const uint8_t* keys) {
       m->LocalAnswer = 1;
       subs::PlaySound(kSelect);
     } else if (Pressed(keys, key::X)) {
+      // Finishing ends the game whatever the other side answers: no need to wait for it.
       netlink::SendAnswer(false);
       m->LocalAnswer = -1;
       subs::PlaySound(kSelect);
+      Reset();
+      return;
     }
   }
   int answer = netlink::ReceiveAnswer();
@@ -318,18 +327,17 @@ void PlayKeys(const uint8_t* keys) {
     return;
   }
   if (Pressed(keys, key::P) || Pressed(keys, key::Pause)) play_pause::Toggle();  // single play only
-  if (m->NetPlay != 0) {
-    unsigned failures = netlink::SendFailures();
-    if ((failures > 40 && Pressed(keys, key::Z)) || failures > 100) {
-      Reset();
-      return;
-    }
+  // A lost connection goes back to the title through the watch, three
+  // seconds after it says so; Z leaves at once once sends have failed a while.
+  if (m->NetPlay != 0 && netlink::SendFailures() > 40 && Pressed(keys, key::Z)) {
+    Reset();
+    return;
   }
   if (m->NetPlay == 1) {
     if (m->OutcomeTime > 3.5f)
       EndOfMatchKeys(keys);
     else
-      netlink::Exchange(keys);
+      netlink::Exchange(gVehicleKeys);
   }
 }
 
@@ -353,6 +361,7 @@ bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
 }
 
 void KeyControl(const uint8_t* raw, float dt) {
+  gVehicleKeys = raw;
   if (Pressed(raw, key::F12)) Actor::M->SShot();  // a screenshot, in every mode
   if (attract::Keys(raw, dt)) {
     std::memcpy(bef, raw, platform::kKeyCount);

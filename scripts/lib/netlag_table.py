@@ -1,0 +1,179 @@
+# The table of scripts/netlag.sh from the runners' network logs: for every
+# link (round trip) and exchange, both sides of every match laid side by
+# side by the wall clock. Usage: python3 netlag_table.py OUT EXCHANGE...
+import bisect
+import glob
+import math
+import os
+import sys
+
+PLAY = 0
+
+
+def read_log(path):
+    rows = []
+    try:
+        with open(path) as f:
+            names = f.readline().split()
+            for line in f:
+                parts = line.split()
+                if len(parts) != len(names):
+                    continue
+                rows.append({n: float(v) for n, v in zip(names, parts)})
+    except OSError:
+        pass
+    return rows
+
+
+def in_match(r):
+    return r["mode"] == PLAY and r["started"] == 1 and r["me_life"] > 0 and r["other_life"] > 0
+
+
+class Owner:
+    """One side's own vehicle through time."""
+
+    def __init__(self, rows):
+        rows = [r for r in rows if r["mode"] == PLAY and r["started"] == 1]
+        self.t = [r["wall_ms"] for r in rows]
+        self.rows = rows
+
+    def at(self, t):
+        i = bisect.bisect_left(self.t, t)
+        if i <= 0 or i >= len(self.t):
+            return None
+        a, b = self.rows[i - 1], self.rows[i]
+        span = b["wall_ms"] - a["wall_ms"]
+        w = 0 if span <= 0 else (t - a["wall_ms"]) / span
+        return (a["me_x"] + (b["me_x"] - a["me_x"]) * w, a["me_z"] + (b["me_z"] - a["me_z"]) * w)
+
+
+def step(a, b, kx, kz):
+    return math.hypot(b[kx] - a[kx], b[kz] - a[kz])
+
+
+def percentile(values, p):
+    if not values:
+        return float("nan")
+    v = sorted(values)
+    return v[min(len(v) - 1, int(round(p * (len(v) - 1))))]
+
+
+def outcome(rows):
+    for r in rows:
+        if r["mode"] == PLAY and r["outcome"] != 0:
+            return int(r["outcome"])
+    return 0
+
+
+def hit_times(rows, key):
+    times, last = [], None
+    for r in rows:
+        if r["mode"] != PLAY:
+            continue
+        if last is not None and r[key] > last:
+            times += [r["wall_ms"]] * int(r[key] - last)
+        last = r[key]
+    return times
+
+
+def match_hits(seen, counted, window):
+    """Greedy in time: each hit the shooter saw takes the first hit the target
+    counted within the window around it."""
+    used = [False] * len(counted)
+    matched = 0
+    for t in seen:
+        for i, c in enumerate(counted):
+            if not used[i] and abs(c - t) <= window:
+                used[i] = True
+                matched += 1
+                break
+    return matched, used.count(False)
+
+
+def side(me, other, rtt):
+    """What `me` saw of `other`'s vehicle."""
+    o = Owner(other)
+    rows = [r for r in me if in_match(r)]
+    errors, jumps, worst = [], [0.0], 0.0
+    reversals = 0
+    for a, b in zip(rows, rows[1:]):
+        if b["frame"] != a["frame"] + 1:
+            continue
+        jumps.append(step(a, b, "drawn_x", "drawn_z"))
+        if b["other_life"] > a["other_life"] and b["other_life"] - a["other_life"] != 50:
+            reversals += 1
+    for r in rows:
+        at = o.at(r["wall_ms"])
+        if at:
+            errors.append(math.hypot(r["drawn_x"] - at[0], r["drawn_z"] - at[1]))
+    # The owner's steps, and the worst ratio within a second of wall clock.
+    orows = [r for r in other if in_match(r)]
+    osteps = [(b["wall_ms"], step(a, b, "me_x", "me_z")) for a, b in zip(orows, orows[1:]) if b["frame"] == a["frame"] + 1]
+    own_max = max([s for _, s in osteps], default=0.0)
+    by_second = {}
+    for t, s in osteps:
+        k = int(t // 1000)
+        by_second[k] = max(by_second.get(k, 0.0), s)
+    for a, b in zip(rows, rows[1:]):
+        if b["frame"] != a["frame"] + 1:
+            continue
+        k = int(b["wall_ms"] // 1000)
+        ref = by_second.get(k, 0.0)
+        if ref > 1:
+            worst = max(worst, step(a, b, "drawn_x", "drawn_z") / ref)
+    seconds = (rows[-1]["wall_ms"] - rows[0]["wall_ms"]) / 1000 if len(rows) > 1 else 0
+    records = (rows[-1]["records"] - rows[0]["records"]) / seconds if seconds > 0 else float("nan")
+    seen = hit_times(me, "hits_on_other")
+    counted = hit_times(other, "hits_on_me")
+    matched, unseen = match_hits(seen, counted, 400 + rtt)
+    rtt_shown = [r["rtt_ms"] for r in rows if r["rtt_ms"] >= 0]
+    return {
+        "records": records, "errors": errors, "jump": max(jumps), "own": own_max, "worst": worst,
+        "reversals": reversals, "seen": len(seen), "matched": matched, "unseen": unseen,
+        "rtt_shown": percentile(rtt_shown, 0.5) if rtt_shown else None,
+    }
+
+
+def main():
+    out, exchanges = sys.argv[1], sys.argv[2:]
+    links = sorted(glob.glob(os.path.join(out, "link*")), key=lambda p: int(p.rsplit("link", 1)[1]))
+    print("| exchange | round trip (ping) | records/s | error median / p95 | jump (owner's step) | worst in a second "
+          "| agree | hits counted / seen (+unseen) | reversals | round trip shown |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    for exchange in exchanges:
+        for link in links:
+            rtt = int(open(os.path.join(link, "rtt")).read())
+            try:
+                ping = open(os.path.join(link, "ping")).read().strip()
+            except OSError:
+                ping = ""
+            sides, agree, decided, undecided = [], 0, 0, 0
+            for match in sorted(glob.glob(os.path.join(link, exchange + "-*"))):
+                host = read_log(os.path.join(match, "host", "net.log"))
+                client = read_log(os.path.join(match, "client", "net.log"))
+                if not host or not client:
+                    continue
+                oh, oc = outcome(host), outcome(client)
+                if oh == 0 and oc == 0:
+                    undecided += 1
+                else:
+                    decided += 1
+                    agree += 1 if {oh, oc} == {1, 2} else 0
+                sides += [side(host, client, rtt), side(client, host, rtt)]
+            if not sides:
+                continue
+            errors = [e for s in sides for e in s["errors"]]
+            rec = [s["records"] for s in sides if not math.isnan(s["records"])]
+            rec_text = "%.1f-%.1f" % (min(rec), max(rec)) if rec else "-"
+            jump = max(sides, key=lambda s: s["jump"])
+            shown = [s["rtt_shown"] for s in sides if s["rtt_shown"] is not None]
+            print("| %s | %d ms (%s ms) | %s | %.0f / %.0f | %.0f (%.0f) | %.2f | %d of %d%s | %d of %d%s | %d | %s |" % (
+                exchange, rtt, ping or "?", rec_text, percentile(errors, 0.5), percentile(errors, 0.95),
+                jump["jump"], jump["own"], max(s["worst"] for s in sides), agree, decided,
+                " (+%d undecided)" % undecided if undecided else "",
+                sum(s["matched"] for s in sides), sum(s["seen"] for s in sides),
+                " (+%d)" % sum(s["unseen"] for s in sides),
+                sum(s["reversals"] for s in sides), "%.0f ms" % (sum(shown) / len(shown)) if shown else "-"))
+
+
+main()
