@@ -34,9 +34,11 @@ void shockwave::Tick(float dt) {
   }
   // The radius grows with the wave; damage and push grow with the depth inside it.
   float radius = 10 * DrawScale.vsize();
-  for (const auto& a : M->Actors) {
-    if (!IsA<unit>(a.get()) || a == Owner) continue;
-    unit* u = static_cast<unit*>(a.get());
+  // Damage may spawn (a wreck's blast): those join behind and wait a step.
+  const auto& units = ClassList<unit>();
+  for (size_t i = 0, n = units.size(); i < n && i < units.size(); i++) {
+    if (units[i] == Owner.get()) continue;
+    unit* u = static_cast<unit*>(units[i]);
     if (combat::SameTeam(Owner.get(), u)) continue;
     float d = (Location - u->Location).vsize();
     if (radius <= d) continue;

@@ -17,8 +17,6 @@ namespace {
 constexpr float kShotSpeed = shot::Speed;
 constexpr float kAimCone = shot::AimCone;
 
-const unit* AsUnit(const Actor* a) { return IsA<unit>(a) ? static_cast<const unit*>(a) : nullptr; }
-
 }  // namespace
 
 void shot::DP() {
@@ -40,9 +38,9 @@ void shot::Spawned() {
   Spawn<shoteffect>(Owner.get());
   // Aim assist: every vehicle is tested against the first heading, so the
   // last one in the list within the cone wins.
-  for (const auto& a : M->Actors) {
-    const unit* u = AsUnit(a.get());
-    if (!u || a == Owner || combat::SameTeam(Owner.get(), u)) continue;
+  for (Actor* a : ClassList<unit>()) {
+    const unit* u = static_cast<const unit*>(a);
+    if (a == Owner.get() || combat::SameTeam(Owner.get(), u)) continue;
     Vector d = (u->Location - Location).unit();
     if (vector::Dot(d, f) > kAimCone) {
       Rotation = d.toRot();

@@ -90,6 +90,8 @@ class Actor : public std::enable_shared_from_this<Actor> {
   size_t ListSlot = SIZE_MAX;
   size_t DeadSlot = SIZE_MAX;
   int8_t HudPass = -1;
+  // Whether the per-class lists know of the actor (core/class_lists.h).
+  bool bListed = false;
   // Where the actor stood when the current world step began: drawing goes
   // from there to where the step leaves it (bStepPose off: nothing recorded
   // yet, the actor is drawn where it is).

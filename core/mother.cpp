@@ -293,6 +293,7 @@ bool Mother::Step(float dt) {
   // Removal of the actors destroyed since the last step.
   // One pass over the list, whatever the number removed; the rest keep their order.
   if (!DeadIndices.empty()) {
+    class_lists::Leaving(ClassLists, DeadIndices);
     for (int index : DeadIndices)
       if (index >= 0 && static_cast<size_t>(index) < Actors.size()) Actors[index].reset();
     std::erase_if(Actors, [](const std::shared_ptr<Actor>& a) { return !a; });

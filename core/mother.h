@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/class_lists.h"
 #include "core/match_state.h"
 #include "core/sound.h"
 #include "math/vector.h"
@@ -48,6 +49,7 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   std::string MusicName;
   std::vector<std::shared_ptr<Actor>> Actors;
   std::vector<int> DeadIndices;
+  class_lists::Lists ClassLists;
   std::shared_ptr<Level> LevelActor;
   std::unordered_map<std::string, rMesh> MeshCache;
   std::unordered_map<std::string, Image> ImageCache;

@@ -87,9 +87,8 @@ void SetView(int view, int* width, int* height) {
 }
 
 std::shared_ptr<myunit> Vehicle(int player) {
-  for (const auto& a : Actor::M->Actors)
-    if (IsA<myunit>(a.get()) && static_cast<myunit*>(a.get())->Player == player)
-      return std::static_pointer_cast<myunit>(a);
+  for (Actor* a : ClassList<myunit>())
+    if (static_cast<myunit*>(a)->Player == player) return std::static_pointer_cast<myunit>(a->shared_from_this());
   return nullptr;
 }
 
