@@ -2,9 +2,52 @@
 // bit set of the same controls.
 #include "battle/controls.h"
 
+#include "platform/gamepad.h"
+
 namespace controls {
 
-const KeySet& KeysOf(int player) { return kPlayerKeys[player == 2 ? 1 : 0]; }
+namespace {
+
+KeySet gKeys[2] = {kPlayerKeys[0], kPlayerKeys[1]};
+int gVersion = 0;
+
+// The gamepad presses the keys in force of its player.
+void TellPad(int player) {
+  const KeySet& k = gKeys[player - 1];
+  platform::SetPadKeys(player, {k.Forward, k.Back, k.Left, k.Right, k.Fire, k.Trap, k.Boost});
+}
+
+}  // namespace
+
+const KeySet& KeysOf(int player) { return gKeys[player == 2 ? 1 : 0]; }
+
+void Bind(int player, int action, int key) {
+  if ((player != 1 && player != 2) || action < 0 || action >= 7) return;
+  gKeys[player - 1].*kActions[action].Field = key;
+  gVersion++;
+  TellPad(player);
+}
+
+void ResetKeys() {
+  gKeys[0] = kPlayerKeys[0];
+  gKeys[1] = kPlayerKeys[1];
+  gVersion++;
+  TellPad(1);
+  TellPad(2);
+}
+
+bool UsedBy(int key, int* player, int* action) {
+  for (int p = 0; p < 2; p++)
+    for (int a = 0; a < 7; a++) {
+      if (gKeys[p].*kActions[a].Field != key) continue;
+      *player = p + 1;
+      *action = a;
+      return true;
+    }
+  return false;
+}
+
+int KeysVersion() { return gVersion; }
 
 Controls FromKeys(const uint8_t* keys, int player) {
   const KeySet& k = KeysOf(player);

@@ -28,8 +28,34 @@ inline constexpr KeySet kPlayerKeys[2] = {
      platform::key::H},
 };
 
-// The keys of player 1 or 2 (anything else reads as player 1).
+// The keys in force of player 1 or 2 (anything else reads as player 1):
+// the defaults above until the player changes them.
 const KeySet& KeysOf(int player);
+
+// One action a player drives with a key: its name in the configuration
+// file, its name on screen, and its place in a key set.
+struct Action {
+  const char* Key;
+  const char* Label;
+  int KeySet::*Field;
+};
+// The seven actions, in the controls screen's order.
+inline constexpr Action kActions[7] = {
+    {"Up", "drive up", &KeySet::Forward},    {"Down", "drive down", &KeySet::Back},
+    {"Left", "drive left", &KeySet::Left},   {"Right", "drive right", &KeySet::Right},
+    {"Fire", "fire", &KeySet::Fire},         {"Trap", "trap", &KeySet::Trap},
+    {"Boost", "boost", &KeySet::Boost},
+};
+// Sets the key of one action of player 1 or 2; the caller has checked the
+// key is free (UsedBy).
+void Bind(int player, int action, int key);
+// Both players' keys back to the defaults.
+void ResetKeys();
+// Which action of which player (1 or 2) the key drives; false when none.
+bool UsedBy(int key, int* player, int* action);
+// Counts every change of the keys in force, so that texts naming them are
+// made again only when they change.
+int KeysVersion();
 // The controls the held keys give a player; keys is the whole key state.
 Controls FromKeys(const uint8_t* keys, int player = 1);
 

@@ -36,5 +36,6 @@ constexpr int GAME_END = 4;
 constexpr int GAME_OPTIONS = 5;  // the options screen, from the title
 constexpr int GAME_SELECT2 = 6;  // two players' turntables, one in each half
 constexpr int GAME_CHOOSE = 7;   // the first single play's difficulty question
+constexpr int GAME_CONTROLS = 8; // both players' keys, from the options
 
 }  // namespace world

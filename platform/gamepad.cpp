@@ -34,6 +34,8 @@ constexpr ButtonKey kSecondButtonKeys[] = {
 };
 
 bool gShared = false;
+PadKeys gPadKeys[2] = {{key::Up, key::Down, key::Left, key::Right, key::Z, key::X, key::C},
+                       {key::W, key::S, key::A, key::D, key::F, key::G, key::H}};
 
 }  // namespace
 
@@ -43,18 +45,34 @@ void FoldPadFor(const PadState& pad, int player, const uint8_t* keyboard, uint8_
   if (out != keyboard) std::memcpy(out, keyboard, kKeyCount);
   if (player != 1 && player != 2) return;
   auto hold = [out](int key, bool held) {
-    if (held) out[key] = 1;
+    if (held && key > 0 && key < kKeyCount) out[key] = 1;
   };
   bool second = player == 2;
-  hold(second ? key::W : key::Up, (pad.Hat & kHatUp) != 0 || pad.AxisY < -kStickDeadZone);
-  hold(second ? key::S : key::Down, (pad.Hat & kHatDown) != 0 || pad.AxisY > kStickDeadZone);
-  hold(second ? key::A : key::Left, (pad.Hat & kHatLeft) != 0 || pad.AxisX < -kStickDeadZone);
-  hold(second ? key::D : key::Right, (pad.Hat & kHatRight) != 0 || pad.AxisX > kStickDeadZone);
+  const PadKeys& bound = gPadKeys[second ? 1 : 0];
+  bool up = (pad.Hat & kHatUp) != 0 || pad.AxisY < -kStickDeadZone;
+  bool down = (pad.Hat & kHatDown) != 0 || pad.AxisY > kStickDeadZone;
+  bool left = (pad.Hat & kHatLeft) != 0 || pad.AxisX < -kStickDeadZone;
+  bool right = (pad.Hat & kHatRight) != 0 || pad.AxisX > kStickDeadZone;
+  hold(bound.Up, up);
+  hold(bound.Down, down);
+  hold(bound.Left, left);
+  hold(bound.Right, right);
+  hold(bound.Fire, (pad.Buttons >> kPadButtonZ) & 1u);
+  hold(bound.Trap, (pad.Buttons >> kPadButtonX) & 1u);
+  hold(bound.Boost, (pad.Buttons >> kPadButtonC) & 1u);
+  hold(second ? key::W : key::Up, up);
+  hold(second ? key::S : key::Down, down);
+  hold(second ? key::A : key::Left, left);
+  hold(second ? key::D : key::Right, right);
   if (second) {
     for (const ButtonKey& b : kSecondButtonKeys) hold(b.key, (pad.Buttons >> b.button) & 1u);
     return;
   }
   for (const ButtonKey& b : kButtonKeys) hold(b.key, (pad.Buttons >> b.button) & 1u);
+}
+
+void SetPadKeys(int player, const PadKeys& keys) {
+  if (player == 1 || player == 2) gPadKeys[player - 1] = keys;
 }
 
 void SetPadsShared(bool shared) { gShared = shared; }

@@ -46,6 +46,14 @@ void FoldPad(const PadState& pad, const uint8_t* keyboard, uint8_t* out);
 // (Back and Start as for player 1).
 void FoldPadFor(const PadState& pad, int player, const uint8_t* keyboard, uint8_t* out);
 
+// The keys a player's pad drives with: its directions and its first three
+// buttons. They follow the player's keys when the player changes them; the
+// pad then holds both these and the keys above (which the menus read).
+struct PadKeys {
+  int Up, Down, Left, Right, Fire, Trap, Boost;
+};
+void SetPadKeys(int player, const PadKeys& keys);
+
 // Two players on one screen: with two pads the first plays player 1 and
 // the second player 2; with one pad it plays player 2 (player 1 keeps the
 // keyboard). Otherwise the first pad plays player 1.

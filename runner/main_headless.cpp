@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/controls.h"
 #include "battle/difficulty.h"
 #include "battle/myunit.h"
 #include "core/actor.h"
@@ -450,11 +451,12 @@ int main(int argc, char** argv) {
       Vector at = other->DrawnLocation();
       keys = pilot.DuelKeys(seconds, player->Location.X, player->Location.Z, player->Rotation.Yaw, at.X, at.Z);
     }
-    headless.SetKey(platform::key::Up, keys.Up);
-    headless.SetKey(platform::key::Down, keys.Down);
-    headless.SetKey(platform::key::Left, keys.Left);
-    headless.SetKey(platform::key::Right, keys.Right);
-    headless.SetKey(platform::key::Z, keys.Fire);
+    const controls::KeySet& bound = controls::KeysOf(1);  // the keys in force
+    headless.SetKey(bound.Forward, keys.Up);
+    headless.SetKey(bound.Back, keys.Down);
+    headless.SetKey(bound.Left, keys.Left);
+    headless.SetKey(bound.Right, keys.Right);
+    headless.SetKey(bound.Fire, keys.Fire);
   });
   platform::Set(&headless);
 

@@ -62,7 +62,9 @@ TEST_F(OptionsFile, SavedOptionsReadBackAndGlobalStaysAsItWas) {
   EXPECT_EQ(text,
             "[Global]\r\nWidth=800\r\nHeight=600\r\nFullScreen=1\r\nAntiAlias=1\r\nReceivePort=9000\r\nSendPort=9001\r\n"
             "[Options]\r\nSoundVolume=3\r\nMusicVolume=10\r\nFrameCap=144\r\nDifficulty=Hard\r\nShowFps=0\r\nRadar=1\r\n"
-            "RenderScale=0.75\r\n");
+            "RenderScale=0.75\r\n"
+            "[Controls]\r\nP1Up=Up\r\nP1Down=Down\r\nP1Left=Left\r\nP1Right=Right\r\nP1Fire=Z\r\nP1Trap=X\r\n"
+            "P1Boost=C\r\nP2Up=W\r\nP2Down=S\r\nP2Left=A\r\nP2Right=D\r\nP2Fire=F\r\nP2Trap=G\r\nP2Boost=H\r\n");
   options::Reset();
   Ini ini("WR.ini");
   config::Settings s = config::Read(ini, "WR.ini");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/hud/overlay_radar.h"
+#include "shell/settings/options.h"
 #include "tests/runner_fixture.h"
 
 namespace {
@@ -44,6 +45,22 @@ class OverlayLayoutTest : public GameDirTest {
   }
 };
 
+// From the title through the options to the controls screen, waiting for
+// player 1's drive up, then X, which player 1's trap has: refused.
+std::vector<std::string> ToControls() {
+  std::vector<std::string> keys;
+  int f = 5;
+  auto tap = [&](const std::string& k) {
+    keys.push_back(std::to_string(f) + " down " + k);
+    keys.push_back(std::to_string(f + 1) + " up " + k);
+    f += 3;
+  };
+  tap("o");
+  for (size_t i = 0; i < options::Table().size(); i++) tap("down");
+  for (const char* k : {"z", "z", "x"}) tap(k);
+  return keys;
+}
+
 TEST_F(OverlayLayoutTest, NoTextCoversAnotherTheRadarOrTheVehicleOnAnyScreen) {
   struct Screen {
     const char* name;
@@ -57,6 +74,7 @@ TEST_F(OverlayLayoutTest, NoTextCoversAnotherTheRadarOrTheVehicleOnAnyScreen) {
       {"difficulty question", {"5 down z", "6 up z"}, "--first-start", 30, false},
       {"selection", {"5 down z", "6 up z"}, "", 40, false},
       {"options", {"5 down o", "6 up o"}, "", 10, false},
+      {"controls, refused", ToControls(), "", 20 + 3 * static_cast<int>(options::Table().size()), false},
       {"network menu", {"5 down down", "6 up down", "8 down z", "9 up z"}, "", 20, false},
       {"match, first seconds", {}, "--stage stage03.stg", 100, true},
       {"match, later", {}, "--stage stage03.stg", 700, true},

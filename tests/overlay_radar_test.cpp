@@ -14,6 +14,7 @@
 #include "render/subs.h"
 #include "shell/hud/overlay_radar.h"
 #include "shell/test_.h"
+#include "shell/twoplayer/split.h"
 #include "core/world.h"
 #include "arena/map.h"
 #include "tests/bake_fixture.h"
@@ -123,6 +124,34 @@ TEST_F(RadarTest, ShowsTheArenaAndEveryVehicleWhereItStands) {
   auto p = Pixel(278 + 320, 240 - 116);
   EXPECT_GT(p[0], 150);
   EXPECT_LT(p[2], 120);
+}
+
+TEST_F(RadarTest, EachHalfMarksItsOwnPlayerAsYou) {
+  split::Start(split::Mode::Together);
+  auto first = Put<myunit>({0, 0, 0}, 0);
+  auto second = Put<myunit>({500, 0, 500}, 0);
+  first->Player = 1;
+  second->Player = 2;
+  first->Rotation = second->Rotation = {0, 0, 0};
+  // The white dot, 6 pixels wide, of the player the half belongs to.
+  auto you = [&](int view) {
+    int w = 640, h = 480;
+    split::SetView(view, &w, &h);
+    glViewport(0, 0, 640, 480);
+    Render();
+    std::vector<std::pair<float, float>> at;
+    for (const auto& c : Rects())
+      if (std::abs(c.W - 6) < 0.01f && c.Colour == Color{1, 1, 1, 1}) at.push_back({c.X + c.W / 2, c.Y + c.H / 2});
+    return at;
+  };
+  auto top = you(0), bottom = you(1);
+  split::Stop();
+  ASSERT_EQ(top.size(), 1u);
+  ASSERT_EQ(bottom.size(), 1u);
+  EXPECT_NEAR(top[0].first, 250, 0.01f);
+  EXPECT_NEAR(top[0].second, 144, 0.01f);
+  EXPECT_NEAR(bottom[0].first, 250 - 28, 0.01f) << "player 2's half marks player 2";
+  EXPECT_NEAR(bottom[0].second, 144 - 28, 0.01f);
 }
 
 TEST_F(RadarTest, TheOptionHidesIt) {

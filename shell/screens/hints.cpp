@@ -1,11 +1,14 @@
 // The hint line and the keys panel.
 #include "shell/screens/hints.h"
 
+#include "battle/controls.h"
 #include "battle/unit.h"
+#include "platform/key_names.h"
 #include "core/actor.h"
 #include "core/mother.h"
 #include "render/subs.h"
 #include "shell/screens/attract.h"
+#include "shell/screens/controls_screen.h"
 #include "shell/netgame/lan.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/pause.h"
@@ -37,6 +40,79 @@ const char* NetworkLine(const Mother* m) {
   return "Calling the host  X stop";
 }
 
+// The texts that name the players' keys, made again when the keys change.
+struct KeyTexts {
+  int version = -1;
+  std::string single, network, both, select2, arena;
+  std::vector<std::string> panel, panelBoth;
+};
+
+// A player's four driving keys in a few characters: "Arrows", "WASD", or
+// their names ("I K J L", up, down, left, right).
+std::string Drive(int player, bool spaced) {
+  const controls::KeySet& k = controls::KeysOf(player);
+  namespace key = platform::key;
+  if (k.Forward == key::Up && k.Back == key::Down && k.Left == key::Left && k.Right == key::Right)
+    return spaced ? "arrows" : "Arrows";
+  if (k.Forward == key::W && k.Back == key::S && k.Left == key::A && k.Right == key::D)
+    return spaced ? "W A S D" : "WASD";
+  return key::Name(k.Forward) + " " + key::Name(k.Back) + " " + key::Name(k.Left) + " " + key::Name(k.Right);
+}
+
+std::string Pad(std::string s, size_t width) {
+  if (s.size() < width) s.resize(width, ' ');
+  return s + (s.size() > width ? " " : "");
+}
+
+const KeyTexts& Texts() {
+  static KeyTexts t;
+  if (t.version == controls::KeysVersion()) return t;
+  t.version = controls::KeysVersion();
+  const controls::KeySet &a = controls::KeysOf(1), &b = controls::KeysOf(2);
+  auto n = [](int code) { return platform::key::Name(code); };
+  std::string acts = n(a.Fire) + " fire  " + n(a.Trap) + " trap  " + n(a.Boost) + " boost";
+  t.single = Drive(1, false) + " drive  " + acts + "  P pause";
+  t.network = Drive(1, false) + " drive  " + acts + "  Esc give up";
+  t.both = "P1 " + Drive(1, false) + " " + n(a.Fire) + " " + n(a.Trap) + " " + n(a.Boost) + "  P2 " + Drive(2, false) +
+           " " + n(b.Fire) + " " + n(b.Trap) + " " + n(b.Boost) + "  P pause";
+  t.arena = n(a.Left) + "/" + n(a.Right) + " or " + n(b.Left) + "/" + n(b.Right) + " arena  " + n(a.Fire) + " or " +
+            n(b.Fire) + " start  " + n(a.Trap) + " or " + n(b.Trap) + " back";
+  t.select2 = "P1 " + n(a.Left) + "/" + n(a.Right) + " " + n(a.Fire) + "  P2 " + n(b.Left) + "/" + n(b.Right) + " " + n(b.Fire) +
+              "  Up/Down mode  Esc back";
+  t.panel = {
+      "KEYS",
+      "Arrows      move; Z / Return choose; X back",
+      Pad("Drive", 11) + Drive(1, false),
+      Pad("Fire", 11) + n(a.Fire) + "   trap " + n(a.Trap) + "   boost " + n(a.Boost),
+      "P           pause (not in network play)",
+      "O           options (title); keys change there",
+      "Esc         back, give up, quit",
+      "F12         screenshot",
+      "POWER       seconds left of a power-up",
+      "            you drove over",
+      "Cars turn only while moving",
+      "GAMEPAD",
+      "pad A fire, B trap, X boost, stick drive",
+      "pad Y options, Start choose or pause, Back Esc",
+      "any key closes this",
+  };
+  t.panelBoth = {
+      "KEYS             PLAYER 1    PLAYER 2",
+      "drive and steer  " + Pad(Drive(1, true), 12) + Drive(2, true),
+      "fire, ready      " + Pad(n(a.Fire), 12) + n(b.Fire),
+      "lay a trap, back " + Pad(n(a.Trap), 12) + n(b.Trap),
+      "boost            " + Pad(n(a.Boost), 12) + n(b.Boost),
+      "P pause   Esc back, give up   F12 shot",
+      "Up/Down or W/S   mode (selection)",
+      "GAMEPAD",
+      "two pads: pad 1 plays 1, pad 2 plays 2",
+      "one pad: it plays 2",
+      "pad A fire, B trap, X boost, stick drive",
+      "any key closes this",
+  };
+  return t;
+}
+
 // A centred line on a dark strip.
 void Centred(const std::string& s, float y, const Color& colour) {
   float w = static_cast<float>(s.size()) * kAdvance;
@@ -60,21 +136,22 @@ const char* Line(float matchSeconds) {
       return "Left/Right turn  Up/Down difficulty  Z go  Esc back";
     case world::GAME_OPTIONS:
       return "Up/Down choose  Left/Right change  Esc back";
+    case world::GAME_CONTROLS:
+      if (controls_screen::Waiting()) return "Press the new key  Esc keeps the old one";
+      return "Arrows choose  Z or Return change  Esc back";
     case world::GAME_CHOOSE:
       return "Up/Down choose  Z start  Esc back";
     case world::GAME_SELECT2:
-      if (select2::ChoosingArena()) return "Left/Right or A/D arena  Z or F start  X or G back";
-      return "P1 Left/Right Z  P2 A/D F  Up/Down mode  Esc back";
+      if (select2::ChoosingArena()) return Texts().arena.c_str();
+      return Texts().select2.c_str();
     case world::GAME_PLAY:
       // The retry, the Versus winner and the give-up question name their own keys.
       if (match_end::Choosing() || match_end::VersusOver() || give_up::Asking()) return "";
       if (play_pause::Paused()) return "P resume  Esc give up";
       if (m->NetPlay && m->OutcomeTime > 3.5f) return "Z another match  X finish  Esc leave";
       if (matchSeconds < kMatchHintSeconds && split::On())
-        return "P1 Arrows Z X C  P2 WASD F G H  P pause";
-      if (matchSeconds < kMatchHintSeconds)
-        return m->NetPlay ? "Arrows drive  Z fire  X trap  C boost  Esc give up"
-                          : "Arrows drive  Z fire  X trap  C boost  P pause";
+        return Texts().both.c_str();
+      if (matchSeconds < kMatchHintSeconds) return (m->NetPlay ? Texts().network : Texts().single).c_str();
       return "";
     case world::GAME_END:
       return "Z skip";
@@ -91,40 +168,8 @@ const char* LockedLine() {
 }
 
 const std::vector<std::string>& PanelLines() {
-  static const std::vector<std::string> lines = {
-      "KEYS",
-      "Arrows      move, drive and steer",
-      "Z / Return  choose; in a match fire",
-      "X           back; in a match lay a trap",
-      "C           boost",
-      "P           pause (not in network play)",
-      "O           options (title)",
-      "Esc         back, give up, quit",
-      "F12         screenshot",
-      "POWER       seconds left of a power-up",
-      "            you drove over",
-      "Cars turn only while moving",
-      "GAMEPAD",
-      "pad A fire, B trap, X boost, stick drive",
-      "pad Y options, Start choose or pause, Back Esc",
-      "any key closes this",
-  };
   // Two players on this machine: both players' keys.
-  static const std::vector<std::string> both = {
-      "KEYS             PLAYER 1    PLAYER 2",
-      "drive and steer  arrows      W A S D",
-      "fire, ready      Z           F",
-      "lay a trap, back X           G",
-      "boost            C           H",
-      "P pause   Esc back, give up   F12 shot",
-      "Up/Down or W/S   mode (selection)",
-      "GAMEPAD",
-      "two pads: pad 1 plays 1, pad 2 plays 2",
-      "one pad: it plays 2",
-      "pad A fire, B trap, X boost, stick drive",
-      "any key closes this",
-  };
-  return split::On() ? both : lines;
+  return split::On() ? Texts().panelBoth : Texts().panel;
 }
 
 bool PanelShown() { return gPanel; }

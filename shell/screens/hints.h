@@ -12,7 +12,8 @@ namespace hints {
 constexpr float kMatchHintSeconds = 8;
 
 // The hint line for the screen in hand (empty: none), given the seconds the
-// match has run. Fixed texts: nothing is made per frame.
+// match has run. The lines that name the players' keys name the keys in
+// force, made again only when they change: nothing is made per frame.
 const char* Line(float matchSeconds);
 // The turntable's line while the last two vehicles are still locked.
 const char* LockedLine();

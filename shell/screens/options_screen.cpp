@@ -11,6 +11,7 @@
 #include "core/notice.h"
 #include "render/subs.h"
 #include "shell/settings/options.h"
+#include "shell/screens/controls_screen.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/test_.h"
 #include "core/world.h"
@@ -46,12 +47,23 @@ void Open() {
   gNote.clear();
 }
 
+void OpenAtKeys() {
+  test_::EnterMode(world::GAME_OPTIONS);
+  gRow = static_cast<int>(options::Table().size());
+  gNote.clear();
+}
+
 int Row() { return gRow; }
 const std::string& Note() { return gNote; }
 
 void Keys(const uint8_t* keys) {
   const auto& table = options::Table();
-  int rows = static_cast<int>(table.size());
+  int rows = static_cast<int>(table.size()) + 1;  // the last row opens the keys
+  if (gRow == rows - 1 && Pressed(keys, key::Z)) {
+    subs::PlaySound("sel.wav");
+    controls_screen::Open();
+    return;
+  }
   if (Pressed(keys, key::Escape) || Pressed(keys, key::X) || Pressed(keys, key::Z)) {
     std::string why;
     if (!options::Save(options::FileName(), &why))
@@ -69,7 +81,7 @@ void Keys(const uint8_t* keys) {
     subs::PlaySound("move.wav");
   }
   int step = (Pressed(keys, key::Right) ? 1 : 0) - (Pressed(keys, key::Left) ? 1 : 0);
-  if (step == 0) return;
+  if (step == 0 || gRow >= static_cast<int>(table.size())) return;
   const options::Option& o = table[static_cast<size_t>(gRow)];
   int& chosen = options::Chosen()[static_cast<size_t>(gRow)];
   int next = chosen + step;
@@ -84,8 +96,8 @@ void Draw() {
   const auto& table = options::Table();
   overlay::Text("OPTIONS", -7 * 32 * 0.6f * 1.2f / 2, -200, overlay::White, 0.6f, 1.2f);  // centred
   float top = -110;
-  subs::DrawPanel(0, top + 36.0f * static_cast<float>(table.size()) / 2 - 6, 520,
-                  36.0f * static_cast<float>(table.size()) + 24, {0, 0, 0, 0.55f});
+  const float rows = static_cast<float>(table.size() + 1);
+  subs::DrawPanel(0, top + 36.0f * rows / 2 - 6, 520, 36.0f * rows + 24, {0, 0, 0, 0.55f});
   for (size_t i = 0; i < table.size(); i++) {
     const options::Option& o = table[i];
     bool picked = static_cast<int>(i) == gRow;
@@ -97,7 +109,11 @@ void Draw() {
     std::string value = (v > 0 ? "< " : "  ") + shown + (v + 1 < o.Values.size() ? " >" : "");
     overlay::Text(value, 60, y, colour, 0.6f, 0.75f);
   }
-  if (!gNote.empty()) overlay::Text(gNote, -200, 140, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
+  bool picked = gRow == static_cast<int>(table.size());
+  Color colour = picked ? Color{1, 0.9f, 0.35f, 1} : Color{0.8f, 0.8f, 0.8f, 1};
+  overlay::Text("Keys", -230, top + 36.0f * static_cast<float>(table.size()), colour, 0.6f, 0.75f);
+  overlay::Text("  Z change", 60, top + 36.0f * static_cast<float>(table.size()), colour, 0.6f, 0.75f);
+  if (!gNote.empty()) overlay::Text(gNote, -200, 176, {1, 0.6f, 0.4f, 1}, 0.6f, 0.55f);
 }
 
 }  // namespace options_screen

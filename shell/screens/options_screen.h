@@ -1,7 +1,8 @@
 // The options screen, reached with O (or the pad's Y) from the title: Up
 // and Down pick an option, Left and Right change it, heard or seen at once
 // (full screen where the window can switch, otherwise at the next start);
-// Escape, X or Z goes back to the title and saves the options.
+// Escape, X or Z goes back to the title and saves the options. Z on the
+// last row, Keys, opens the controls screen instead.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@ namespace options_screen {
 
 // From the title.
 void Open();
+// Back from the controls screen, its row picked.
+void OpenAtKeys();
 void Keys(const uint8_t* keys);
 void Draw();
 // The row picked on the screen.

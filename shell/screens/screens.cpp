@@ -3,6 +3,7 @@
 
 #include "core/world.h"
 #include "shell/hud/overlay_draw.h"
+#include "shell/screens/controls_screen.h"
 #include "shell/screens/first_choice.h"
 #include "shell/screens/options_screen.h"
 #include "shell/screens/screen_keys.h"
@@ -20,6 +21,8 @@ const Screen kScreens[] = {
     {world::GAME_PLAY, [](const uint8_t* k, float) { test_::PlayKeys(k); }, overlay::Match},
     {world::GAME_END, [](const uint8_t* k, float) { test_::EndKeys(k); }, [](float) { overlay::Ending(); }},
     {world::GAME_OPTIONS, [](const uint8_t* k, float) { options_screen::Keys(k); }, [](float) { options_screen::Draw(); }},
+    {world::GAME_CONTROLS, [](const uint8_t* k, float) { controls_screen::Keys(k); },
+     [](float) { controls_screen::Draw(); }},
     {world::GAME_CHOOSE, [](const uint8_t* k, float) { first_choice::Keys(k); }, [](float) { first_choice::Draw(); }},
 };
 

@@ -11,6 +11,7 @@
 #include "platform/lines.h"
 #include "core/sound_volume.h"
 #include "render/render_scale.h"
+#include "shell/settings/controls_file.h"
 #include "shell/settings/ini.h"
 #include "shell/hud/overlay_radar.h"
 
@@ -105,6 +106,7 @@ bool Set(const std::string& key, const std::string& value) {
 
 void Load(const Ini& ini) {
   Reset();
+  controls_file::Load(ini);
   if (const Ini::Section* global = ini.Find("Global")) {
     // Global's own reader has already checked it; only the lowest bit counts.
     auto full = global->find("FullScreen");
@@ -161,7 +163,7 @@ bool Save(const std::string& fileName, std::string* why) {
     return false;
   };
   if (!files::ReadNamed(fileName, files::kSettings, &text, &reason)) return fail(reason);
-  std::string rewritten = Rewrite(text);
+  std::string rewritten = controls_file::Rewrite(Rewrite(text));
   // A file the next start would refuse is never written.
   if (rewritten.size() > files::kSettings.bytes)
     return fail("it would grow past the " + std::to_string(files::kSettings.bytes / files::kMiB) +

@@ -48,13 +48,15 @@ void Reset();
 bool Named(const std::string& key);
 void MarkNamed(const std::string& key);
 
-// Reads the section Options (and FullScreen from Global) of a loaded file.
+// Reads the section Options (and FullScreen from Global) of a loaded file,
+// and the players' keys from its section Controls (controls_file.h).
 // A bad value is reported on standard error and the default kept.
 void Load(const Ini& ini);
 // The file's text with the section Options written anew from the chosen
 // values and Global's FullScreen line set; everything else is kept as it is.
 std::string Rewrite(const std::string& text);
-// Writes the options into the file through a whole-file replace. False
+// Writes the options and the players' keys into the file through a
+// whole-file replace. False
 // when the file cannot be read or written, or when the rewritten file would
 // be larger than the game reads; WHY then says which ("No space left on
 // device").

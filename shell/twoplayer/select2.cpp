@@ -179,8 +179,9 @@ void Keys(const uint8_t* keys, float dt) {
     }
     return;
   }
+  const controls::KeySet &k1 = controls::KeysOf(1), &k2 = controls::KeysOf(2);
   if (!g.tables[0].ready && !g.tables[1].ready &&
-      (Pressed(keys, key::Up) || Pressed(keys, key::Down) || Pressed(keys, key::W) || Pressed(keys, key::S))) {
+      (Pressed(keys, k1.Forward) || Pressed(keys, k1.Back) || Pressed(keys, k2.Forward) || Pressed(keys, k2.Back))) {
     // The mode both will play; the turntables stay as they are.
     split::Start(split::IsVersus() ? split::Mode::Together : split::Mode::Versus);
     subs::PlaySound(kMove);
