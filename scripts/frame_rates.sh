@@ -103,7 +103,7 @@ def trace_lines(key):
             return f.read().splitlines()
     except OSError:
         return None
-head = "%-8s %-7s %-11s %4s" % ("stage", "level", "autopilot", "seed")
+head = "%-8s %-7s %-11s %4s" % ("stage", "level", "autopilot", "rand")
 for ms in frame_times: head += " %14s" % ("%d ms" % ms)
 head += "  same" + (" traces" if steps else "")
 print(head)

@@ -11,6 +11,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/lib/scratch.sh"
+. "$root/scripts/lib/stop.sh"
 cap="${1:-60}"
 seconds="${2:-20}"
 game="$(realpath "${3:-$root/build/wobble-racer}")"
@@ -20,7 +21,10 @@ exec 9>"$work/display"
 Xvfb -displayfd 9 -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 pid=""
-trap '[ -n "$pid" ] && { kill -9 $pid; wait $pid; } 2>/dev/null; kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+# The game (under its timeout) and the X server end on every path.
+trap 'stop_tree "$pid" "$xvfb"; rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1

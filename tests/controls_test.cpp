@@ -179,17 +179,11 @@ class ControlsRunnerTest : public GameDirTest {
 
 TEST_F(ControlsRunnerTest, AKeyChangedOnTheScreenDrivesTheVehicleAndTheOldOneNoLonger) {
   // Title, O, down to Keys, Z, Z on drive up, I, Escape, Escape: saved.
-  std::vector<std::string> keys;
-  int f = 5;
-  auto tap = [&](const std::string& k) {
-    keys.push_back(std::to_string(f) + " down " + k);
-    keys.push_back(std::to_string(f + 1) + " up " + k);
-    f += 3;
-  };
-  tap("o");
-  for (size_t i = 0; i < options::Table().size(); i++) tap("down");
-  for (const char* k : {"z", "z", "i", "escape", "escape"}) tap(k);
-  Keys("k.keys", keys);
+  std::vector<std::string> taps = {"o"};
+  taps.insert(taps.end(), options::Table().size(), "down");
+  taps.insert(taps.end(), {"z", "z", "i", "escape", "escape"});
+  Keys("k.keys", KeyTaps(taps));
+  int f = 5 + 3 * static_cast<int>(taps.size());  // the frame after the last tap's gap
   Run run = Runner("--seed 1 --size 160x120 --frames " + std::to_string(f + 2) + " --keys k.keys");
   ASSERT_EQ(run.status, 0) << run.err;
   std::string ini;

@@ -28,14 +28,7 @@ class FullDiskTest : public GameDirTest {
   void SetUp() override {
     GameDirTest::SetUp();
     fs::copy_file("default.ini", "WR.ini");
-    // A stage won at once that leads to the ending.
-    std::string bytes;
-    StageFile s;
-    ASSERT_TRUE(files::ReadWhole("stage/stage01.stg", &bytes));
-    ASSERT_TRUE(DecodeStage(bytes, &s));
-    s.EnemyNum = 0;
-    s.NextStage = "FIN";
-    Put("stage/solo.stg", EncodeStage(s));
+    ASSERT_TRUE(PutSoloStage());
   }
 
   // Runs the runner with ARGS in disk/, a 4 MB tmpfs filled up before the

@@ -48,17 +48,10 @@ class OverlayLayoutTest : public GameDirTest {
 // From the title through the options to the controls screen, waiting for
 // player 1's drive up, then X, which player 1's trap has: refused.
 std::vector<std::string> ToControls() {
-  std::vector<std::string> keys;
-  int f = 5;
-  auto tap = [&](const std::string& k) {
-    keys.push_back(std::to_string(f) + " down " + k);
-    keys.push_back(std::to_string(f + 1) + " up " + k);
-    f += 3;
-  };
-  tap("o");
-  for (size_t i = 0; i < options::Table().size(); i++) tap("down");
-  for (const char* k : {"z", "z", "x"}) tap(k);
-  return keys;
+  std::vector<std::string> taps = {"o"};
+  taps.insert(taps.end(), options::Table().size(), "down");
+  taps.insert(taps.end(), {"z", "z", "x"});
+  return KeyTaps(taps);
 }
 
 TEST_F(OverlayLayoutTest, NoTextCoversAnotherTheRadarOrTheVehicleOnAnyScreen) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "arena/stage_file.h"
+#include "platform/files.h"
 #include "tests/bake_fixture.h"
 #include "tests/json_lite.h"
 #include "tests/world_fixture.h"
@@ -28,6 +30,18 @@ inline uint64_t Fnv1a(const std::string& bytes) {
     h *= 0x100000001b3ull;
   }
   return h;
+}
+
+// Key-script lines tapping each key in turn from frame `first`: down for
+// one frame, then two frames apart.
+inline std::vector<std::string> KeyTaps(const std::vector<std::string>& keys, int first = 5) {
+  std::vector<std::string> lines;
+  for (const std::string& k : keys) {
+    lines.push_back(std::to_string(first) + " down " + k);
+    lines.push_back(std::to_string(first + 1) + " up " + k);
+    first += 3;
+  }
+  return lines;
 }
 
 class GameDirTest : public TempDirTest {
@@ -120,6 +134,17 @@ class GameDirTest : public TempDirTest {
   }
   static bool Has(const std::vector<std::string>& texts, const std::string& s) {
     return std::find(texts.begin(), texts.end(), s) != texts.end();
+  }
+  // stage/NAME: stage01 with no computer drivers, leading to the ending, so
+  // it is won at once. False when stage01 cannot be read.
+  static bool PutSoloStage(const std::string& name = "solo.stg") {
+    std::string bytes;
+    StageFile stage;
+    if (!files::ReadWhole("stage/stage01.stg", &bytes) || !DecodeStage(bytes, &stage)) return false;
+    stage.EnemyNum = 0;
+    stage.NextStage = "FIN";
+    Put("stage/" + name, EncodeStage(stage));
+    return true;
   }
   static void Keys(const std::string& file, const std::vector<std::string>& lines) {
     std::string text;

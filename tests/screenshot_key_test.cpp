@@ -88,14 +88,7 @@ TEST_F(ScreenshotKeyTest, TwoRunsInOneFolderLeaveTwoShots) {
 }
 
 TEST_F(ScreenshotKeyTest, OneShotPerPressInEveryMode) {
-  // A stage won at once that leads to the ending.
-  std::string bytes;
-  StageFile s;
-  ASSERT_TRUE(files::ReadWhole("stage/stage01.stg", &bytes));
-  ASSERT_TRUE(DecodeStage(bytes, &s));
-  s.EnemyNum = 0;
-  s.NextStage = "FIN";
-  Put("stage/solo.stg", EncodeStage(s));
+  ASSERT_TRUE(PutSoloStage());
   Run probe = Runner("--stage solo.stg --seed 1 --size 160x120 --step-ms 50 --frames 200 --trace probe.jsonl");
   ASSERT_EQ(probe.status, 0) << probe.err;
   int ending = -1;

@@ -65,14 +65,7 @@ TEST_F(WholeWritesTest, StartUpRemovesOnlyTheTemporariesWhoseWriterIsGone) {
 
 TEST_F(WholeWritesTest, AWriteThatFailsLeavesNoFileAndSaysWhy) {
   namespace fs = std::filesystem;
-  // A stage won at once that leads to the ending.
-  std::string bytes;
-  StageFile solo;
-  ASSERT_TRUE(files::ReadWhole("stage/stage01.stg", &bytes));
-  ASSERT_TRUE(DecodeStage(bytes, &solo));
-  solo.EnemyNum = 0;
-  solo.NextStage = "FIN";
-  Put("stage/solo.stg", EncodeStage(solo));
+  ASSERT_TRUE(PutSoloStage());
   const fs::path stages = fs::current_path() / "stage";
   struct Case {
     const char* what;
