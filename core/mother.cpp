@@ -401,6 +401,8 @@ void Mother::Draw() {
   ScreenSize(&width, &height);
   int viewWidth = width, viewHeight = height;
   BeginView(width, height, &viewWidth, &viewHeight);
+  // A shared screen poses its batched effects once, for every view.
+  if (Views > 1 && OnView) mesh_batch::KeepForViews();
   DrawAgain(stepped_);
   render_scale::End3D();
   SetUp2D(viewWidth, viewHeight);
@@ -425,11 +427,13 @@ void Mother::DrawFurtherViews(int width, int height, size_t count) {
     Vector eye = mother::CamPos + eyeShake_, centre = mother::CamLook + centreShake_;
     gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
     glEnable(GL_LIGHTING);
+    mesh_batch::DrawKeptAgain();
     DrawAgain(count);
     SetUp2D(viewWidth, viewHeight);
     if (OnPostRender) OnPostRender(0);
     glLoadIdentity();
   }
+  mesh_batch::EndViews();
   mother::CamPos = camPos;
   mother::CamLook = camLook;
   glViewport(0, 0, width, height);
