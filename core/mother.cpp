@@ -259,7 +259,10 @@ float Mother::Along(int64_t worldUs) const {
 }
 
 void Mother::BeginView(int width, int height, int* viewWidth, int* viewHeight) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A reduced world drawn off screen is stretched over the whole window,
+  // which then needs no clear of its own.
+  render_scale::Begin3D(width, height, Views > 1 && OnView);
+  if (!render_scale::DrawingOffScreen()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   if (bFog) {
@@ -275,7 +278,6 @@ void Mother::BeginView(int width, int height, int* viewWidth, int* viewHeight) {
   *viewWidth = width;
   *viewHeight = height;
   if (Views > 1 && OnView) OnView(0, viewWidth, viewHeight);
-  render_scale::Begin3D(width, height, Views > 1 && OnView);
   glMatrixMode(GL_PROJECTION);
   gluPerspective(60.0, static_cast<double>(*viewWidth) / *viewHeight, 1.0, 16384.0);
   glMatrixMode(GL_MODELVIEW);

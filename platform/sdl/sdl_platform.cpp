@@ -114,6 +114,8 @@ uint8_t SdlPlatform::GetMouseState(int* x, int* y) { return SDL_GetMouseState(x,
 
 void SdlPlatform::SwapBuffers() { SDL_GL_SwapBuffers(); }
 
+void* SdlPlatform::GLProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
 void SdlPlatform::SetCaption(const char* title) { SDL_WM_SetCaption(title, nullptr); }
 
 bool SdlPlatform::AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) {
