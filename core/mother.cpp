@@ -362,6 +362,7 @@ bool Mother::Step(float dt) {
   std::vector<subs::DrawCall>* drawLog = subs::DrawLog;
   bDrawWorld = false;
   subs::DrawLog = nullptr;
+  subs::SetDrawing2D(false);
 
   // The level, then the 3D pass over the actors listed when it begins.
   if (LevelActor) LevelActor->Tick(dt);
@@ -394,6 +395,7 @@ bool Mother::Step(float dt) {
   glLoadIdentity();
   bDrawWorld = drawWorld;
   subs::DrawLog = drawLog;
+  subs::SetDrawing2D(true);
   return true;
 }
 
