@@ -1,14 +1,13 @@
-// The camera: behind and above the player's vehicle in a match, turning
-// after it smoothly, its eye kept over the drivable ground so no boundary
-// wall comes between it and the vehicle; fixed on the title and selection
-// screens. The network
-// menu and the ending leave it where it is (the ending places its own).
+// The camera: the rule for following a vehicle, behind and above it,
+// turning after it smoothly, its eye kept over the drivable ground so no
+// boundary wall comes between it and the vehicle; and the camera of the
+// screen in hand, which each screen's entry sets (screens.h).
 #include "battle/myunit.h"
 #include "core/actor.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "shell/app/camera.h"
-#include "shell/twoplayer/split.h"
+#include "shell/screens/screens.h"
 #include "shell/test_.h"
 #include "core/world.h"
 #include "arena/map.h"
@@ -44,32 +43,9 @@ void FollowVehicle(const myunit& me, Vector& heading, Vector* eye, Vector* look)
   *look = *eye + heading * 512 - Vector{0, 64, 0};
 }
 
-static void FollowPlayer() {
-  // On a shared screen the top half follows player 1, or its team-mate.
-  auto me = split::On() ? split::Watched(1) : Iterate<myunit>();
-  if (!me || Actor::M->bHeld) return;  // a held world's camera holds too
-  FollowVehicle(*me, V, &mother::CamPos, &mother::CamLook);
-}
-
+// The camera of the screen in hand, once a world step.
 void CamFunc() {
-  switch (Actor::M->Mode) {
-    case world::GAME_PLAY:
-      FollowPlayer();
-      split::FollowSecond();
-      break;
-    case world::GAME_TITLE:
-      mother::CamLook = {0, 0, 0};
-      mother::CamPos = {0, 0, 0};
-      break;
-    case world::GAME_SELECT:
-    case world::GAME_SELECT2:
-      mother::CamPos = {0, 40, 128};
-      mother::CamLook = {0, 40, 0};
-      split::FollowSecond();
-      break;
-    default:
-      break;
-  }
+  if (const screens::Screen* screen = screens::Current(); screen && screen->Camera) screen->Camera();
 }
 
 }  // namespace test_

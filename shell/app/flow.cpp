@@ -88,6 +88,14 @@ void ClearFor(Transition t) {
   }
 }
 
+void LeaveNetPlay() {
+  Mother* m = Actor::M;
+  if (m->NetPlay) netlink::Leave();
+  m->NetPlay = 0;
+  m->PlayerSide = 0;
+  m->bLocalReady = m->bRemoteReady = 0;
+}
+
 void SelectStart() {
   Mother* m = Actor::M;
   std::vector<std::shared_ptr<selector>> spawned;

@@ -31,6 +31,11 @@ enum class Transition {
 };
 void ClearFor(Transition t);
 
+// Leaving network play from a menu: whatever the menu started (a host
+// waiting for a caller, a call under way, a connection) is dropped, so the
+// title's start is single play again.
+void LeaveNetPlay();
+
 inline const std::string kSelectMusic = "sound\\WR1.ogg";
 inline const std::string kSingleMusic = "sound\\WR2.ogg";
 inline const std::string kLateMusic = "sound\\WR3.ogg";  // network play, and single play from the third stage

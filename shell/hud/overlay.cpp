@@ -10,6 +10,7 @@
 #include "core/actor.h"
 #include "render/subs.h"
 #include "shell/screens/hints.h"
+#include "shell/screens/keys_panel.h"
 #include "shell/settings/options.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/screens.h"
@@ -63,10 +64,11 @@ void PostRender(float dt) {
   // (no wider than 480 units), unless hidden.
   if (options::Number("ShowFps") != 0)
     overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 250, 222, overlay::White, 0.55f, 0.5f);
-  if (const screens::Screen* screen = screens::Of(m->Mode)) screen->Draw(dt);
+  if (const screens::Screen* screen = screens::Current()) screen->Draw(dt);
   play_pause::Draw();
   give_up::Draw();
   hints::Draw(dt);
+  keys_panel::Draw();
   // A notice (a save that failed, an unlock saved late) over every screen,
   // above the hint line, in up to two lines broken between words.
   const std::string& note = notice::Current();

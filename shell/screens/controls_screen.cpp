@@ -10,6 +10,7 @@
 #include "render/subs.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/options_screen.h"
+#include "shell/screens/screens.h"
 #include "shell/settings/options.h"
 #include "core/notice.h"
 #include "shell/test_.h"
@@ -132,3 +133,12 @@ void Draw() {
 }
 
 }  // namespace controls_screen
+
+const screens::Screen screens::kControls = {
+    world::GAME_CONTROLS, [](const uint8_t* keys, float) { controls_screen::Keys(keys); },
+    [](float) { controls_screen::Draw(); },
+    [](float) {
+      return controls_screen::Waiting() ? "Press the new key  Esc keeps the old one"
+                                        : "Arrows choose  Z or Return change  Esc back";
+    },
+    screens::kHintFoot, nullptr};

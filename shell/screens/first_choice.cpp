@@ -12,6 +12,7 @@
 #include "render/subs.h"
 #include "shell/settings/options.h"
 #include "shell/hud/overlay_draw.h"
+#include "shell/screens/screens.h"
 #include "shell/app/flow.h"
 #include "shell/test_.h"
 
@@ -95,3 +96,8 @@ void Draw() {
 }
 
 }  // namespace first_choice
+
+const screens::Screen screens::kChoose = {
+    world::GAME_CHOOSE, [](const uint8_t* keys, float) { first_choice::Keys(keys); },
+    [](float) { first_choice::Draw(); }, [](float) { return "Up/Down choose  Z start  Esc back"; },
+    screens::kHintFoot, nullptr};

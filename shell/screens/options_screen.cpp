@@ -12,6 +12,7 @@
 #include "render/subs.h"
 #include "shell/settings/options.h"
 #include "shell/screens/controls_screen.h"
+#include "shell/screens/screens.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/test_.h"
 #include "core/world.h"
@@ -117,3 +118,8 @@ void Draw() {
 }
 
 }  // namespace options_screen
+
+const screens::Screen screens::kOptions = {
+    world::GAME_OPTIONS, [](const uint8_t* keys, float) { options_screen::Keys(keys); },
+    [](float) { options_screen::Draw(); }, [](float) { return "Up/Down choose  Left/Right change  Esc back"; },
+    screens::kHintFoot, nullptr};

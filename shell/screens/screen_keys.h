@@ -1,16 +1,12 @@
-// What the keys do on the title, the network menu, the selection screen,
-// in a match and on the ending (the key handler's own screens); the screen
-// table calls them.
+// The keyboard of this frame as the vehicles read it: the key handler keeps
+// it, so the state record says what the local vehicle does whether or not
+// the keys panel shows.
 #pragma once
 
 #include <cstdint>
 
 namespace test_ {
 
-void TitleKeys(const uint8_t* keys);
-void NetKeys(const uint8_t* keys);
-void SelectKeys(const uint8_t* keys, float dt);
-void PlayKeys(const uint8_t* keys);
-void EndKeys(const uint8_t* keys);
+const uint8_t* VehicleKeys();
 
 }  // namespace test_

@@ -10,7 +10,9 @@
 #include "core/registry.h"
 #include "render/subs.h"
 #include "shell/hud/overlay_draw.h"
+#include "shell/screens/screens.h"
 #include "shell/app/flow.h"
+#include "shell/screens/hints.h"
 #include "shell/screens/select.h"
 #include "shell/twoplayer/split.h"
 #include "shell/twoplayer/versus.h"
@@ -228,3 +230,9 @@ void Draw() {
 }
 
 }  // namespace select2
+
+// The turntable's camera, in each half.
+const screens::Screen screens::kSelect2 = {
+    world::GAME_SELECT2, select2::Keys, [](float) { select2::Draw(); },
+    [](float) { return (select2::ChoosingArena() ? hints::Texts().arena : hints::Texts().select2).c_str(); },
+    screens::kHintFoot, selection::TurntableCamera};

@@ -37,14 +37,14 @@ bool Over() { return gWins[0] >= kWinsNeeded || gWins[1] >= kWinsNeeded; }
 
 const char* Banner() { return gWinner == split::DrawingPlayer() ? "str_win.bmp" : "str_lose.bmp"; }
 
-void HandOn() {
+bool HandOn() {
   Mother* m = Actor::M;
-  if (Over()) return;  // the winner shows until a key
+  if (Over()) return false;  // the winner shows until a key
   // The next round on the same arena, from the ready banner.
   m->bStarted = m->StartBanner = m->Outcome = 0;
   m->BannerTime = m->OutcomeTime = 0;
   gWinner = 0;
-  test_::GameStart();
+  return true;
 }
 
 void DrawScore() {
