@@ -20,7 +20,7 @@
 #include "shell/hud/overlay_draw.h"
 #include "shell/hud/overlay_radar.h"
 #include "shell/twoplayer/split.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "shell/twoplayer/versus.h"
 #include "stage/stage.h"
 
@@ -107,6 +107,13 @@ void LifeBars() {
   }
 }
 
+// The Versus score, at the top of each half.
+void VersusScore() {
+  std::string score = "P1  " + std::to_string(versus::Wins(1)) + " - " + std::to_string(versus::Wins(2)) + "  P2";
+  subs::DrawPanel(0, -190, 260, 40, {0, 0, 0, 0.6f});
+  Text(score, -static_cast<float>(score.size()) * 32 * 0.6f * 0.8f / 2, -202, White, 0.6f, 0.8f);
+}
+
 }  // namespace
 
 void OutcomeBanner(const std::string& name, float t) {
@@ -139,7 +146,7 @@ void Running(float dt, bool demo) {
   LifeBars();
   radar::Draw();
   if (m->NetPlay == 1) RoundTrip();
-  if (split::IsVersus()) versus::DrawScore();
+  if (split::IsVersus()) VersusScore();
 }
 
 }  // namespace overlay

@@ -2,7 +2,7 @@
 #include "shell/screens/controls_screen.h"
 
 #include "battle/controls.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "core/world.h"
 #include "platform/key_names.h"
 #include "platform/keys.h"
@@ -13,7 +13,7 @@
 #include "shell/screens/screens.h"
 #include "shell/settings/options.h"
 #include "core/notice.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 
 namespace controls_screen {
 

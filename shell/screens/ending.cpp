@@ -12,10 +12,10 @@
 #include "fx/ending.h"
 #include "platform/keys.h"
 #include "render/subs.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/screens.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 
 namespace ending {
 

@@ -13,8 +13,8 @@
 #include "shell/settings/options.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/screens.h"
-#include "shell/app/flow.h"
-#include "shell/test_.h"
+#include "shell/screens/flow.h"
+#include "shell/common/globals.h"
 
 namespace first_choice {
 

@@ -10,7 +10,8 @@
 #include "render/subs.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/pause.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
+#include "shell/screens/flow.h"
 #include "core/world.h"
 
 namespace give_up {

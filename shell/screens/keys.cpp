@@ -13,11 +13,12 @@
 #include "shell/netgame/lan.h"
 #include "shell/netgame/net_watch.h"
 #include "shell/screens/attract.h"
+#include "shell/screens/flow.h"
 #include "shell/screens/keys_panel.h"
 #include "shell/screens/pause.h"
 #include "shell/screens/screen_keys.h"
 #include "shell/screens/screens.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 
 namespace test_ {
 
@@ -33,10 +34,6 @@ bool Pressed(const uint8_t* keys, int key) { return Pushed(keys, bef, key); }
 }  // namespace
 
 const uint8_t* VehicleKeys() { return gVehicleKeys; }
-
-bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
-  return keys[key] != 0 && previous[key] == 0;
-}
 
 void KeyControl(const uint8_t* raw, float dt) {
   gVehicleKeys = raw;
@@ -54,6 +51,7 @@ void KeyControl(const uint8_t* raw, float dt) {
   const uint8_t* acting = keys_panel::Keys(keys, bef) ? kNone : keys;
   lan::Frame(dt);
   if (netwatch::Frame(acting, bef, dt)) {
+    Reset();
     std::memcpy(bef, keys, platform::kKeyCount);
     return;
   }

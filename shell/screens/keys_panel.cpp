@@ -5,7 +5,7 @@
 #include "render/subs.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/hints.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "shell/twoplayer/split.h"
 
 namespace keys_panel {

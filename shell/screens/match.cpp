@@ -13,8 +13,8 @@
 #include "core/registry.h"
 #include "core/world.h"
 #include "platform/keys.h"
-#include "shell/app/camera.h"
-#include "shell/app/flow.h"
+#include "battle/chase_camera.h"
+#include "shell/screens/flow.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/hud/overlay_match.h"
 #include "shell/netgame/net_watch.h"
@@ -27,7 +27,7 @@
 #include "shell/screens/pause.h"
 #include "shell/screens/screen_keys.h"
 #include "shell/screens/screens.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "shell/twoplayer/split.h"
 #include "shell/twoplayer/versus.h"
 
@@ -97,7 +97,7 @@ const char* Hint(float shownSeconds) {
 void FollowPlayer() {
   auto me = split::On() ? split::Watched(1) : Iterate<myunit>();
   if (!me || Actor::M->bHeld) return;  // a held world's camera holds too
-  test_::FollowVehicle(*me, test_::V, &mother::CamPos, &mother::CamLook);
+  chase_camera::Follow(*me, test_::V, &mother::CamPos, &mother::CamLook);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include "shell/screens/attract.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/twoplayer/split.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
+#include "shell/screens/flow.h"
 #include "shell/twoplayer/versus.h"
 
 namespace match_end {

@@ -8,10 +8,10 @@
 #include "core/world.h"
 #include "platform/keys.h"
 #include "render/subs.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/netgame/netlink.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 
 namespace net_end {
 

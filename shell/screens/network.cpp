@@ -11,14 +11,14 @@
 #include "net/address.h"
 #include "platform/keys.h"
 #include "render/subs.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/netgame/lan.h"
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
 #include "shell/netgame/netplay.h"
 #include "shell/screens/screens.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 
 namespace network_menu {
 

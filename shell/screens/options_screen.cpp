@@ -1,5 +1,5 @@
 // The options screen's keys and drawing.
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/screens/options_screen.h"
 
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "shell/screens/controls_screen.h"
 #include "shell/screens/screens.h"
 #include "shell/hud/overlay_draw.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "core/world.h"
 #include "platform/keys.h"
 

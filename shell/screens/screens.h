@@ -43,3 +43,13 @@ extern const Screen kChoose;     // first_choice.cpp
 extern const Screen kDemo;       // attract.cpp: a match the computer drives
 
 }  // namespace screens
+
+namespace test_ {
+
+// The key handler (keys.cpp), the post-render and the camera, once a world
+// step: each for the screen in hand.
+void KeyControl(const uint8_t* keys, float dt);
+void PostRender(float dt);
+void CamFunc();
+
+}  // namespace test_

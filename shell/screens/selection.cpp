@@ -20,7 +20,7 @@
 #include "fx/fire.h"
 #include "platform/keys.h"
 #include "render/subs.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
@@ -28,7 +28,7 @@
 #include "shell/screens/screens.h"
 #include "shell/screens/select.h"
 #include "shell/settings/options.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "shell/twoplayer/split.h"
 
 namespace selection {

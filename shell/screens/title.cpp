@@ -1,7 +1,7 @@
 // The title: the menu's entries, one list of what each shows, where, and
 // what choosing it does; Up and Down move over them, Z chooses, O opens the
 // options and Escape quits.
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 
 #include <cstddef>
 
@@ -14,10 +14,10 @@
 #include "shell/screens/first_choice.h"
 #include "shell/screens/options_screen.h"
 #include "shell/screens/screens.h"
-#include "shell/test_.h"
-#include "shell/twoplayer/select2.h"
+#include "shell/common/globals.h"
+#include "shell/screens/select2.h"
 
-namespace title_menu {
+namespace title {
 
 namespace {
 
@@ -104,8 +104,8 @@ void Camera() {
 
 }  // namespace
 
-}  // namespace title_menu
+}  // namespace title
 
 // The menu reaches the foot of the screen: the hint line goes on top.
-const screens::Screen screens::kTitle = {world::GAME_TITLE, title_menu::Keys, title_menu::Draw, title_menu::Hint,
-                                         -236, title_menu::Camera};
+const screens::Screen screens::kTitle = {world::GAME_TITLE, title::Keys, title::Draw, title::Hint,
+                                         -236, title::Camera};

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 
+#include "battle/chase_camera.h"
 #include "battle/myunit.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "platform/gamepad.h"
-#include "shell/app/camera.h"
-#include "shell/twoplayer/select2.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "core/world.h"
 #include "arena/map.h"
 #include "stage/stage.h"
@@ -41,6 +40,7 @@ struct State {
 };
 
 State g;
+void (*gOnHalf)(int player) = nullptr;
 
 // How far beside player 1 player 2 starts on a stage played together.
 constexpr float kBeside = 110;
@@ -69,10 +69,12 @@ void Stop() { Start(Mode::Off); }
 
 int DrawingPlayer() { return On() ? g.drawing : 1; }
 
+void OnHalf(void (*show)(int player)) { gOnHalf = show; }
+
 void SetView(int view, int* width, int* height) {
   int w = *width, h = *height, half = h / 2;
   g.drawing = view == 0 ? 1 : 2;
-  select2::ShowFor(g.drawing);
+  if (gOnHalf) gOnHalf(g.drawing);
   // GL counts rows from the bottom: the top half starts halfway up.
   if (view == 0)
     glViewport(0, h - half, w, half);
@@ -105,7 +107,7 @@ void FollowSecond() {
     g.eye = {0, 40, 128};
     g.look = {0, 40, 0};
   } else if (auto me = Watched(2); me && !m->bHeld) {
-    test_::FollowVehicle(*me, g.heading, &g.eye, &g.look);
+    chase_camera::Follow(*me, g.heading, &g.eye, &g.look);
   }
   g.from[0] = g.to[0];
   g.from[1] = g.to[1];

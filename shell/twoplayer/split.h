@@ -24,6 +24,9 @@ void Stop();
 
 // The player whose half is being drawn: 1 or 2 (1 outside a shared screen).
 int DrawingPlayer();
+// Called with the player as each half is set up, until it is given another
+// (the two players' selection screen shows each half its own turntable).
+void OnHalf(void (*show)(int player));
 // The world manager's view set-up (Mother::OnView): view 0 is the top half
 // with player 1's camera, view 1 the bottom half with player 2's.
 void SetView(int view, int* width, int* height);

@@ -5,10 +5,8 @@
 
 #include "battle/myunit.h"
 #include "core/mother.h"
-#include "render/subs.h"
-#include "shell/hud/overlay_draw.h"
 #include "shell/twoplayer/split.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 
 namespace versus {
 
@@ -45,12 +43,6 @@ bool HandOn() {
   m->BannerTime = m->OutcomeTime = 0;
   gWinner = 0;
   return true;
-}
-
-void DrawScore() {
-  std::string score = "P1  " + std::to_string(gWins[0]) + " - " + std::to_string(gWins[1]) + "  P2";
-  subs::DrawPanel(0, -190, 260, 40, {0, 0, 0, 0.6f});
-  overlay::Text(score, -static_cast<float>(score.size()) * 32 * 0.6f * 0.8f / 2, -202, overlay::White, 0.6f, 0.8f);
 }
 
 }  // namespace versus

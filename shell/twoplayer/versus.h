@@ -23,7 +23,5 @@ const char* Banner();
 // be built (the match screen then starts it), false after the deciding
 // round, whose winner is held on screen until a key (match_end.h).
 bool HandOn();
-// The score, at the top of each half.
-void DrawScore();
 
 }  // namespace versus

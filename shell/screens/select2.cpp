@@ -1,5 +1,5 @@
 // The two players' turntables, the mode and the Versus arena.
-#include "shell/twoplayer/select2.h"
+#include "shell/screens/select2.h"
 
 #include <memory>
 #include <vector>
@@ -11,12 +11,12 @@
 #include "render/subs.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/screens.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/screens/hints.h"
 #include "shell/screens/select.h"
 #include "shell/twoplayer/split.h"
 #include "shell/twoplayer/versus.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "core/world.h"
 #include "arena/map.h"
 #include "stage/stage.h"
@@ -136,6 +136,7 @@ void Start() {
   g = State{};
   g.arenas = Arenas();
   split::Start(split::Mode::Together);
+  split::OnHalf(ShowFor);
   for (Table& t : g.tables) {
     for (unsigned i = 0; i < UnitNums; i++) {
       auto s = Spawn<selector>(nullptr);

@@ -1,18 +1,13 @@
-// The camera: the rule for following a vehicle, behind and above it,
-// turning after it smoothly, its eye kept over the drivable ground so no
-// boundary wall comes between it and the vehicle; and the camera of the
-// screen in hand, which each screen's entry sets (screens.h).
+// The match camera's rule: behind and above a vehicle, turning after it
+// smoothly, its eye kept over the drivable ground so no boundary wall comes
+// between it and the vehicle.
+#include "battle/chase_camera.h"
+
 #include "battle/myunit.h"
-#include "core/actor.h"
-#include "core/mother.h"
 #include "core/registry.h"
-#include "shell/app/camera.h"
-#include "shell/screens/screens.h"
-#include "shell/test_.h"
-#include "core/world.h"
 #include "arena/map.h"
 
-namespace test_ {
+namespace chase_camera {
 
 // How far the eye stays inside the drivable ground's edge.
 constexpr float kEyeMargin = 8;
@@ -31,7 +26,7 @@ static Vector KeepOverGround(const Vector& at, const Vector& eye) {
   return eye;
 }
 
-void FollowVehicle(const myunit& me, Vector& heading, Vector* eye, Vector* look) {
+void Follow(const myunit& me, Vector& heading, Vector* eye, Vector* look) {
   Vector at = me.Location;
   // Once per call, which is once a world step.
   heading = heading * 0.95f + me.Rotation.toVect() * 0.05f;
@@ -43,9 +38,4 @@ void FollowVehicle(const myunit& me, Vector& heading, Vector* eye, Vector* look)
   *look = *eye + heading * 512 - Vector{0, 64, 0};
 }
 
-// The camera of the screen in hand, once a world step.
-void CamFunc() {
-  if (const screens::Screen* screen = screens::Current(); screen && screen->Camera) screen->Camera();
-}
-
-}  // namespace test_
+}  // namespace chase_camera

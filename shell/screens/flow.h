@@ -1,6 +1,7 @@
-// The game flow's own helpers beyond the shell's shared header: the short
-// pauses of the world after a stage is built or the game goes back to the
-// title, and the music tracks.
+// The game flow between modes: the selection screen, the start of a match,
+// the step from a stage to the next, the retry, the return to the title;
+// the short pauses of the world after a stage is built or the game goes
+// back to the title, and the music tracks.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,14 @@ void Pause(uint32_t ms);
 bool Paused();
 // Ends any pause at once (a new run, tests).
 void ClearPause();
+
+void SelectStart();
+void GameStart();
+void EndStage();
+// After a lost stage of single play: the same stage again, the vehicle
+// starting with what it carried into it.
+void RetryStage();
+void Reset();
 
 // Every change of screen goes through here: the one writer of the world
 // manager's Mode.
