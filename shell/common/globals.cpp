@@ -18,4 +18,6 @@ bool Pushed(const uint8_t* keys, const uint8_t* previous, int key) {
   return keys[key] != 0 && previous[key] == 0;
 }
 
+bool Pressed(const uint8_t* keys, int key) { return Pushed(keys, bef, key); }
+
 }  // namespace test_

@@ -27,5 +27,7 @@ extern std::string FirstStage;
 
 // The key is down in keys and was not in previous.
 bool Pushed(const uint8_t* keys, const uint8_t* previous, int key);
+// The key went down since the key handler's last frame (bef).
+bool Pressed(const uint8_t* keys, int key);
 
 }  // namespace test_

@@ -25,7 +25,7 @@ int gRow = 0, gPlayer = 1;
 bool gWaiting = false;
 std::string gNote;
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 // The first key pressed this frame, or 0.
 int NewKey(const uint8_t* keys) {

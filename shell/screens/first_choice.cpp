@@ -36,7 +36,7 @@ const Row kRows[3] = {
     {difficulty::Hard, "I want them to hunt me down"},
 };
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 void Centred(const std::string& s, float y, const Color& colour, float size) {
   float advance = 32 * 0.6f * size;

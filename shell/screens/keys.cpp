@@ -29,8 +29,6 @@ namespace key = platform::key;
 // The keyboard as the vehicles read it this frame.
 const uint8_t* gVehicleKeys = nullptr;
 
-bool Pressed(const uint8_t* keys, int key) { return Pushed(keys, bef, key); }
-
 }  // namespace
 
 const uint8_t* VehicleKeys() { return gVehicleKeys; }

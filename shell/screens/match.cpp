@@ -37,7 +37,7 @@ namespace {
 
 namespace key = platform::key;
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 // Victory or defeat once a side is gone.
 void Decide() {

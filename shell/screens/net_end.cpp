@@ -21,7 +21,7 @@ namespace key = platform::key;
 using overlay::Text;
 using overlay::White;
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 // Both players want another match: back to the selection screen over the
 // same connection.

@@ -30,10 +30,10 @@ using overlay::Picture;
 using overlay::Text;
 using overlay::White;
 
-const char kMove[] = "move.wav";
-const char kSelect[] = "sel.wav";
+using screens::kMove;
+using screens::kSelect;
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 void AddressKeys(const uint8_t* keys) {
   Mother* m = Actor::M;

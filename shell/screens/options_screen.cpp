@@ -27,7 +27,7 @@ namespace key = platform::key;
 int gRow = 0;
 std::string gNote;
 
-bool Pressed(const uint8_t* keys, int key) { return test_::Pushed(keys, test_::bef, key); }
+using test_::Pressed;
 
 // A changed value that acts at once.
 void Changed(const std::string& key) {

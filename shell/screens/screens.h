@@ -22,6 +22,10 @@ struct Screen {
   void (*Camera)();
 };
 
+// The menus' sounds: the cursor moves, an entry is chosen.
+inline constexpr char kMove[] = "move.wav";
+inline constexpr char kSelect[] = "sel.wav";
+
 // The hint line's usual place, at the foot of the screen.
 constexpr float kHintFoot = 218;
 

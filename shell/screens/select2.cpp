@@ -28,8 +28,8 @@ namespace {
 
 namespace key = platform::key;
 
-const char kMove[] = "move.wav";
-const char kSelect[] = "sel.wav";
+using screens::kMove;
+using screens::kSelect;
 
 struct Table {
   std::vector<std::shared_ptr<selector>> set;
@@ -52,7 +52,7 @@ struct State {
 
 State g;
 
-bool Pressed(const uint8_t* keys, int key) { return test_::Pushed(keys, test_::bef, key); }
+using test_::Pressed;
 
 // The stages on offer for Versus, the duel arena first.
 std::vector<Arena> Arenas() {

@@ -54,10 +54,10 @@ const Entry kEntries[] = {
 };
 constexpr size_t kCount = sizeof kEntries / sizeof kEntries[0];
 
-const char kMove[] = "move.wav";
-const char kSelect[] = "sel.wav";
+using screens::kMove;
+using screens::kSelect;
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 void Keys(const uint8_t* keys, float) {
   Mother* m = Actor::M;
