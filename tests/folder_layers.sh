@@ -63,7 +63,7 @@ for folder in "${!layer[@]}"; do
       echo "${file#"$root"/}:$line: $folder includes $target, which is not below it"
       status=1
     fi
-  done < <(grep -rnoE --include='*.cpp' --include='*.h' '^#include "[a-z_]+/[a-z_./]+"' "${files[@]}" |
+  done < <(grep -rnoE --include='*.cpp' --include='*.h' '^#include "[a-z_]+/[^"]+"' "${files[@]}" |
            sed -E 's/:#include "(.*)"$/:\1/')
 done
 for key in "${!uses[@]}"; do
