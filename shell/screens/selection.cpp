@@ -209,9 +209,10 @@ const char* Hint(float) {
 }  // namespace
 
 void TurntableCamera() {
-  mother::CamPos = {0, 40, 128};
-  mother::CamLook = {0, 40, 0};
-  split::FollowSecond();
+  const Vector eye{0, 40, 128}, look{0, 40, 0};
+  mother::CamPos = eye;
+  mother::CamLook = look;
+  split::SecondLooksFrom(eye, look);
 }
 
 }  // namespace selection

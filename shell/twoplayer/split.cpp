@@ -12,7 +12,6 @@
 #include "core/registry.h"
 #include "platform/gamepad.h"
 #include "shell/common/globals.h"
-#include "core/world.h"
 #include "arena/map.h"
 #include "stage/stage.h"
 
@@ -99,16 +98,11 @@ std::shared_ptr<myunit> Watched(int player) {
   return g.mode == Mode::Together ? Vehicle(player == 1 ? 2 : 1) : nullptr;
 }
 
-// Runs once a world step, with the first view's camera.
-void FollowSecond() {
-  Mother* m = Actor::M;
-  if (!On()) return;
-  if (m->Mode == world::GAME_SELECT2) {
-    g.eye = {0, 40, 128};
-    g.look = {0, 40, 0};
-  } else if (auto me = Watched(2); me && !m->bHeld) {
-    chase_camera::Follow(*me, g.heading, &g.eye, &g.look);
-  }
+namespace {
+
+// The second view's camera moves to (eye, look) in this world step: it is
+// drawn between where it was and there, unless that is a cut.
+void StepSecond() {
   g.from[0] = g.to[0];
   g.from[1] = g.to[1];
   g.to[0] = g.eye;
@@ -118,6 +112,23 @@ void FollowSecond() {
     g.from[0] = g.to[0];
     g.from[1] = g.to[1];
   }
+}
+
+}  // namespace
+
+// Both run once a world step, with the first view's camera.
+void FollowSecond() {
+  Mother* m = Actor::M;
+  if (!On()) return;
+  if (auto me = Watched(2); me && !m->bHeld) chase_camera::Follow(*me, g.heading, &g.eye, &g.look);
+  StepSecond();
+}
+
+void SecondLooksFrom(const Vector& eye, const Vector& look) {
+  if (!On()) return;
+  g.eye = eye;
+  g.look = look;
+  StepSecond();
 }
 
 const std::string& Arena() { return g.arena; }

@@ -36,9 +36,11 @@ std::shared_ptr<myunit> Vehicle(int player);
 // What the player's half follows: its own vehicle, else its team-mate's
 // (the first one destroyed watches the other).
 std::shared_ptr<myunit> Watched(int player);
-// Player 2's camera, once a frame after the world's (the match camera's
-// rule; the turntable's fixed camera on the selection screen).
+// Player 2's camera, once a world step after the world's: behind and above
+// the vehicle its half watches (the match camera's rule)...
 void FollowSecond();
+// ... or fixed at eye, looking at look (the turntables').
+void SecondLooksFrom(const Vector& eye, const Vector& look);
 
 // A stage built for two players: player 2's vehicle beside player 1's
 // (Together) or the two on the arena's two starts (Versus).
