@@ -16,7 +16,7 @@
 #include "shell/screens/flow.h"
 #include "shell/screens/keys_panel.h"
 #include "shell/screens/pause.h"
-#include "shell/screens/screen_keys.h"
+#include "shell/screens/vehicle_keys.h"
 #include "shell/screens/screens.h"
 #include "shell/common/globals.h"
 

@@ -25,7 +25,7 @@
 #include "shell/screens/match_end.h"
 #include "shell/screens/net_end.h"
 #include "shell/screens/pause.h"
-#include "shell/screens/screen_keys.h"
+#include "shell/screens/vehicle_keys.h"
 #include "shell/screens/screens.h"
 #include "shell/common/globals.h"
 #include "shell/twoplayer/split.h"
