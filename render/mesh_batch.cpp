@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -94,6 +95,15 @@ struct Group {
   bool OneColour = true;
   // Posed for one view (copies facing its camera), never kept for the next.
   bool EachView = false;
+  // Kept for the views after this one only: copies this view does not see.
+  bool Unseen = false;
+  // Kept for later views, each copy's bounding sphere (x, y, z, radius) and
+  // where its indices begin, so that each view draws only the copies it
+  // sees (Shown, made for the view).
+  std::vector<float> Spheres;
+  std::vector<uint32_t> Starts;
+  std::vector<uint32_t> Shown;
+  bool UseShown = false;
 };
 
 // One part of a batched mesh: the reference way, every copy's corners in
@@ -114,6 +124,8 @@ struct PartBatch {
   // mirrored, squashed flat).
   std::vector<float> UniqueCoords;
   size_t Groups[3] = {};
+  // The same for copies kept for the later views that this one does not see.
+  size_t UnseenGroups[3] = {};
 };
 
 // The pending copies of one mesh in one render style.
@@ -180,11 +192,12 @@ bool TakesNow(const rMesh* mesh, int style) {
 }
 
 
-size_t GroupFor(int style, const rMaterial& m, Facing front, bool eachView) {
+size_t GroupFor(int style, const rMaterial& m, Facing front, bool eachView, bool unseen = false) {
   unsigned texture = MeshTextured(m) ? subs::TexNames[m.Texture->TexSlot] : 0;
   for (size_t g = 0; g < g_groupsLive; g++) {
     const Group& group = g_groups[g];
-    if (group.Style == style && group.Texture == texture && group.Front == front && group.EachView == eachView)
+    if (group.Style == style && group.Texture == texture && group.Front == front && group.EachView == eachView &&
+        group.Unseen == unseen)
       return g;
   }
   if (g_groups.size() <= g_groupsLive) g_groups.resize(g_groupsLive + 1);
@@ -194,6 +207,7 @@ size_t GroupFor(int style, const rMaterial& m, Facing front, bool eachView) {
   group.Texture = texture;
   group.Front = front;
   group.EachView = eachView;
+  group.Unseen = unseen;
   group.OneColour = true;
   return g_groupsLive++;
 }
@@ -205,6 +219,9 @@ void Clear() {
     group.TexCoords.clear();
     group.Colours.clear();
     group.Indices.clear();
+    group.Spheres.clear();
+    group.Starts.clear();
+    group.UseShown = false;
   }
   g_groupsLive = 0;
   for (size_t b = 0; b < g_live; b++) {
@@ -294,6 +311,11 @@ Batch& Start(rMesh* mesh, int style, bool eachView) {
       pb.Groups[0] = GroupFor(style, *pb.Material, oneSided ? out : Facing::Both, batch.EachView);
       pb.Groups[1] = GroupFor(style, *pb.Material, oneSided ? in : Facing::Both, batch.EachView);
       pb.Groups[2] = GroupFor(style, *pb.Material, Facing::Both, batch.EachView);
+      if (g_views == Views::Keeping && !batch.EachView) {
+        pb.UnseenGroups[0] = GroupFor(style, *pb.Material, oneSided ? out : Facing::Both, false, true);
+        pb.UnseenGroups[1] = GroupFor(style, *pb.Material, oneSided ? in : Facing::Both, false, true);
+        pb.UnseenGroups[2] = GroupFor(style, *pb.Material, Facing::Both, false, true);
+      }
       const float* coords = MeshTexCoords(part, part.UniqueTexCoords);
       pb.UniqueCoords.assign(coords, coords + part.UniqueTexCoords.size());
     }
@@ -369,9 +391,28 @@ void DrawLit(const Batch& batch, PartBatch& pb, bool oneAlpha, float lastAlpha) 
 void DrawPass(Pass* kept) {
   g_order.clear();
   if (kept)
-    for (size_t g = 0; g < kept->Live; g++) g_order.push_back(&kept->Groups[g]);
+    for (size_t g = 0; g < kept->Live; g++) {
+      Group& group = kept->Groups[g];
+      // Only the copies this view sees.
+      group.Shown.clear();
+      group.UseShown = true;
+      size_t copies = group.Starts.size();
+      for (size_t c = 0; c < copies; c++) {
+        const float* sphere = &group.Spheres[c * 4];
+        bool outside = false;
+        for (const auto& plane : g_planes)
+          if (plane[0] * sphere[0] + plane[1] * sphere[1] + plane[2] * sphere[2] + plane[3] < -sphere[3] * plane[4]) {
+            outside = true;
+            break;
+          }
+        if (outside) continue;
+        size_t end = c + 1 < copies ? group.Starts[c + 1] : group.Indices.size();
+        group.Shown.insert(group.Shown.end(), group.Indices.begin() + group.Starts[c], group.Indices.begin() + static_cast<std::ptrdiff_t>(end));
+      }
+      if (!group.Shown.empty()) g_order.push_back(&group);
+    }
   for (uint32_t g = 0; g < g_groupsLive; g++)
-    if (!g_groups[g].Indices.empty()) g_order.push_back(&g_groups[g]);
+    if (!g_groups[g].Indices.empty() && !g_groups[g].Unseen) g_order.push_back(&g_groups[g]);
   auto key = [](const Group* g) { return std::pair<int, unsigned>{g->Style == 0 ? 0 : 1, g->Texture}; };
   // Insertion sort: stable, in place, and the list is short.
   for (size_t i = 1; i < g_order.size(); i++)
@@ -402,11 +443,12 @@ void DrawPass(Pass* kept) {
     if (colourArray) glColorPointer(4, GL_FLOAT, 0, group.Colours.data());
     SetCulling(cull, group.Front != Facing::Both, group.Front == Facing::Clockwise);
     glVertexPointer(3, GL_FLOAT, 0, group.Vertices.data());
+    const std::vector<uint32_t>& indices = group.UseShown ? group.Shown : group.Indices;
     glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(group.Vertices.size() / 3 - 1),
-                        static_cast<GLsizei>(group.Indices.size()), GL_UNSIGNED_INT, group.Indices.data());
+                        static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
     g_draws++;
     MeshCounters().Draws++;
-    MeshCounters().Corners += group.Indices.size();
+    MeshCounters().Corners += indices.size();
   }
   if (colourArray) glDisableClientState(GL_COLOR_ARRAY);
   EndCulling(cull);
@@ -418,9 +460,10 @@ void Pose(rMesh* mesh, int style, const Vector& location, const M3& turn, const 
   // A view after the first draws again what the first kept.
   if (g_views == Views::Again && !eachView) return;
   Batch& batch = Join(mesh, style, eachView);
-  // Kept for the views after, a copy is drawn whether this view sees it or not.
-  bool keep = g_views == Views::Keeping && !eachView;
-  if (!keep && OutOfView(batch, location, scale)) return;
+  // Kept for the views after, a copy this view does not see still goes into
+  // the groups it does not draw.
+  bool unseen = OutOfView(batch, location, scale);
+  if (unseen && (g_views != Views::Keeping || eachView)) return;
   bool reference = CurrentMeshDrawing() == MeshDrawing::Reference;
   float handedness = scale.X * scale.Y * scale.Z;
   int side = handedness > 0 ? 0 : handedness < 0 ? 1 : 2;
@@ -433,7 +476,7 @@ void Pose(rMesh* mesh, int style, const Vector& location, const M3& turn, const 
     Vector origin = location + Apply(scaled, pb.Offset);
     const rMeshObj& part = *pb.Part;
     if (!reference) {
-      Group& group = g_groups[pb.Groups[side]];
+      Group& group = g_groups[unseen ? pb.UnseenGroups[side] : pb.Groups[side]];
       size_t unique = part.UniqueCorners.size();
       size_t at = group.Vertices.size();
       group.Vertices.resize(at + unique * 3);
@@ -448,6 +491,12 @@ void Pose(rMesh* mesh, int style, const Vector& location, const M3& turn, const 
       if (!group.Colours.empty() && !std::equal(rgba, rgba + 4, group.Colours.begin())) group.OneColour = false;
       for (size_t i = 0; i < unique; i++) group.Colours.insert(group.Colours.end(), rgba, rgba + 4);
       auto base = static_cast<uint32_t>(at / 3);
+      if (g_views == Views::Keeping && !eachView) {
+        group.Starts.push_back(static_cast<uint32_t>(group.Indices.size()));
+        float grow = std::max({std::fabs(scale.X), std::fabs(scale.Y), std::fabs(scale.Z)});
+        const float sphere[4] = {location.X, location.Y, location.Z, batch.Reach * grow * 1.01f + 1};
+        group.Spheres.insert(group.Spheres.end(), sphere, sphere + 4);
+      }
       for (uint32_t i : part.Indices) group.Indices.push_back(base + i);
       continue;
     }
@@ -517,8 +566,11 @@ void Flush() {
   for (size_t b = 0; b < g_live; b++) any = any || !g_batches[b].Alphas.empty();
   size_t flush = g_flushes++;
   Pass* kept = nullptr;
-  if (g_views == Views::Again && g_nextPass < g_passesLive && g_passes[g_nextPass].Flush == flush)
+  if (g_views == Views::Again && g_nextPass < g_passesLive && g_passes[g_nextPass].Flush == flush) {
     kept = &g_passes[g_nextPass++];
+    // This view's volume (a batch started in it has read it already).
+    if (g_live == 0) ViewPlanes();
+  }
   if ((any || kept) && CurrentMeshDrawing() == MeshDrawing::Fast) {
     DrawPass(kept);
     if (g_views == Views::Keeping) Keep(flush);
@@ -556,6 +608,10 @@ void EndViews() {
       group.TexCoords.clear();
       group.Colours.clear();
       group.Indices.clear();
+      group.Spheres.clear();
+      group.Starts.clear();
+      group.Shown.clear();
+      group.UseShown = false;
     }
     g_passes[p].Live = 0;
   }
