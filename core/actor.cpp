@@ -199,8 +199,10 @@ float Actor::ViewShrink(const Pose& pose) const {
   float grow = std::max({std::fabs(pose.DrawScale.X), std::fabs(pose.DrawScale.Y), std::fabs(pose.DrawScale.Z)});
   float reach = LoadedMesh->Reach * grow;
   if (reach <= 0) return 1;
-  // The depth along the camera's view; the view is 60 degrees high.
+  // The depth along the camera's view (the first view's, on a shared
+  // screen); the view is 60 degrees high. No camera yet: as posed.
   Vector look = (mother::CamLook - mother::CamPos).unit();
+  if (vector::Dot(look, look) == 0) return 1;
   float depth = std::max(vector::Dot(pose.Location - mother::CamPos, look), 1.0f);
   constexpr float kTanHalfView = 0.57735027f;
   float allowed = LargestViewShare * 2 * depth * kTanHalfView;

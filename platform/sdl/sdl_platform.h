@@ -31,6 +31,8 @@ class SdlPlatform : public Platform {
   void Quit() override;
 
  private:
+  // Sleeps on the monotonic clock to an absolute time.
+  static void SleepTo(double seconds);
   void ReadPad(_SDL_Joystick* joystick, PadState* pad);
 
   GLAttributes attributes_;
