@@ -97,6 +97,8 @@ struct State {
   GLuint framebuffer = 0, depth = 0, colour = 0;
   int fbW = 0, fbH = 0;
   bool inFramebuffer = false;
+  // The last window drawn was smaller than 1280 x 720: Auto holds the full scale there.
+  bool small = false;
 };
 
 State& S() {
@@ -217,6 +219,7 @@ void SetAdaptive(bool adaptive) {
 float Current() {
   const State& s = S();
   if (s.choice >= 0) return kSteps[static_cast<size_t>(s.choice)];
+  if (s.small) return 1;
   return kSteps[s.governor.Step()];
 }
 
@@ -224,6 +227,9 @@ void Begin3D(int width, int height, bool splitScreen) {
   State& s = S();
   s.start = std::chrono::steady_clock::now();
   s.started = true;
+  bool small = static_cast<int64_t>(width) * height < int64_t{kSmallestAutoW} * kSmallestAutoH;
+  if (small != s.small) s.governor.Reset();
+  s.small = small;
   float scale = Current();
   s.active = !splitScreen && scale < 1 && width > 1 && height > 1;
   if (!s.active) return;
@@ -313,7 +319,7 @@ void FrameDone() {
   State& s = S();
   if (!s.started) return;
   s.started = false;
-  if (s.choice >= 0 || !s.adaptive) return;
+  if (s.choice >= 0 || !s.adaptive || s.small) return;
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.start).count();
   s.governor.Frame(ms);
 }

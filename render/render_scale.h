@@ -26,6 +26,9 @@ namespace render_scale {
 
 // The scales offered, largest first.
 inline constexpr std::array<float, 5> kSteps = {1.0f, 0.85f, 0.75f, 0.6f, 0.5f};
+// Below this many pixels Auto holds the full scale: the stretch costs more
+// than the smaller picture saves there.
+inline constexpr int kSmallestAutoW = 1280, kSmallestAutoH = 720;
 
 class Governor {
  public:
