@@ -41,17 +41,18 @@ Held Pilot::DuelKeys(float matchSeconds, float meX, float meZ, float yaw, float 
   auto wrap = [&](float a) { return std::remainder(a, 2 * kPi); };
   float dx = targetX - meX, dz = targetZ - meZ, distance = std::hypot(dx, dz);
   float heading = yaw * 2 * kPi / 65536, bearing = std::atan2(dx, dz);
-  // Always on the move: circling the other vehicle one way and then the
-  // other (each run its own way), turning away when too close.
+  // Always on the move: weaving toward the other vehicle one way and then
+  // the other (each run its own way), turning away when too close, and
+  // firing whenever it is roughly ahead, so that a duel is soon decided.
   float phase = static_cast<float>(state_ % 628) / 100;
-  float circle = 0.9f * std::sin(matchSeconds * 0.7f + phase);
+  float circle = 0.4f * std::sin(matchSeconds * 0.7f + phase);
   if (distance < 450) circle = circle < 0 ? -1.6f : 1.6f;
   float steer = wrap(bearing + circle - heading), aim = wrap(bearing - heading);
   Held h;
   h.Up = true;
   h.Left = steer > 0.08f;
   h.Right = steer < -0.08f;
-  h.Fire = std::fabs(aim) < 0.35f && distance < 3000;
+  h.Fire = std::fabs(aim) < 0.6f && distance < 3000;
   return h;
 }
 

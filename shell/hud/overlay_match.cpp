@@ -15,6 +15,7 @@
 #include "core/registry.h"
 #include "net/Udp.h"
 #include "render/subs.h"
+#include "shell/netgame/net_outcome.h"
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
 #include "shell/screens/attract.h"
@@ -179,6 +180,8 @@ void Match(float dt) {
   auto player = Iterate<myunit>();
   if (m->Outcome == Mother::kUndecided && split::IsVersus()) {
     versus::Decide();
+  } else if (m->Outcome == Mother::kUndecided && m->NetPlay == 1) {
+    m->Outcome = net_outcome::Decide();
   } else if (m->Outcome == Mother::kUndecided) {
     if (!player)
       m->Outcome = Mother::kLost;
