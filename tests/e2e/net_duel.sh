@@ -21,8 +21,8 @@ build="$(cd "$(dirname "$3")" && pwd)"
 source "$root/scripts/lib/netns.sh"
 source "$root/scripts/lib/net_match.sh"
 source "$root/scripts/lib/scratch.sh"
-if ! netns_check; then
-  echo "SKIP: the duel across two network namespaces cannot run here"
+if ! why="$(netns_check 2>&1)"; then
+  echo "SKIP: no duel across two network namespaces here: $why"
   exit 77
 fi
 
