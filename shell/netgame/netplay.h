@@ -52,6 +52,8 @@ void Apply(const SendInfo& info, netunit& remote);
 int RoundTripMs();
 float OneWaySeconds();
 void HeardAt(uint32_t ms);
+// A round trip measured outright (the step exchange's echoed clocks), ms.
+void RoundTripSample(float ms);
 void ForgetRoundTrip();
 // The most life an honest peer's vehicle of that strength can have.
 float MostLife(float strength);
