@@ -32,6 +32,10 @@ void shot::DP() {
 }
 
 void shot::Spawned() {
+  if (bFromAfar) {
+    Spawn<shoteffect>(Owner.get());
+    return;
+  }
   Vector f = Rotation.toVect();
   Velocity = f * kShotSpeed;
   Location += f * 64;
@@ -47,6 +51,7 @@ void shot::Spawned() {
       Velocity = Rotation.toVect() * kShotSpeed;
     }
   }
+  if (OnFired) OnFired(*this);
 }
 
 void shot::Tick(float dt) {

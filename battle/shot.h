@@ -13,6 +13,12 @@ class shot : public Actor {
   bool bSpent = false;
   // Its removal debris has been thrown (once, however often it is destroyed).
   bool bDebrisDone = false;
+  // Told of every shot once it is aimed and on its way (network play sends
+  // the local player's shots as they are fired); none when unset.
+  static inline void (*OnFired)(const shot&) = nullptr;
+  // Fired on the other side of a network match and placed here where it
+  // flies now: no aim assist, no step out of the barrel, no telling.
+  bool bFromAfar = false;
 
   void DP() override;
   void Spawned() override;

@@ -20,6 +20,10 @@
 #                (matched in time), of those it saw; "+N" hits the target
 #                counted that the shooter never saw
 #   reversals    times the other vehicle's life bar went back up
+#   resume       roaming matches lose the link for 3 s (the client's side
+#                taken down): the longest time, over both sides, from the
+#                link's return to the first record taken again (and
+#                whether the match went on)
 # Everything (namespaces, hub, filters, runners) is removed at the end, also
 # when the script fails or is interrupted. Needs root and the packages of
 # WR_NETLAG=1 scripts/install-deps.sh.
@@ -48,8 +52,12 @@ else
 fi
 source "$root/scripts/lib/scratch.sh"
 exchanges=("$@")
+# The usage line names --exchange when the runner has it (read whole: the
+# runner exits non-zero after --help).
+speaks_both=0
+case "$("$runner" --help 2>&1 || true)" in *--exchange*) speaks_both=1 ;; esac
 if [ ${#exchanges[@]} -eq 0 ]; then
-  if "$runner" --help 2>&1 | grep -q -- "--exchange"; then exchanges=(design extended); else exchanges=(design); fi
+  if [ "$speaks_both" = 1 ]; then exchanges=(design extended); else exchanges=(design); fi
 fi
 rtts=(${WR_NETLAG_RTTS:-0 20 50 100 200})
 out="$build/netlag"
@@ -125,8 +133,7 @@ play_match() {
     hostshot=(--shot-at "$WR_NETLAG_SHOT")
     clientshot=(--shot-at "$(seq -s, $(( WR_NETLAG_SHOT - 40 )) $(( WR_NETLAG_SHOT + 10 )))")
   fi
-  [ ${#exchanges[@]} -gt 1 ] || [ "$exchange" != "design" ] && extra=(--exchange "$exchange")
-  "$runner" --help 2>&1 | grep -q -- "--exchange" || extra=()
+  [ "$speaks_both" = 1 ] && extra=(--exchange "$exchange")
   for side in host client; do
     scratch_game_dir "$build" "$dir/$side"
     printf '[Global]\nWidth=320\nHeight=240\nFullScreen=0\nAntiAlias=0\nReceivePort=8228\nSendPort=8228\n' \
@@ -142,10 +149,21 @@ play_match() {
     ${extra[*]} ${hostshot[*]} --net-log net.log > out.json 2> err.txt" &
   local hostpid=$!
   sleep 0.2
+  # Roaming matches lose the link for 3 s, 20 s after the start (the match
+  # runs from about 7 s): the wall-clock start and end go into "drop".
+  if [ "$kind" = "roaming" ]; then
+    ( sleep 20
+      echo "$(date +%s%3N)" > "$dir/drop"
+      ip -n "${tag}b$k" link set wrb down
+      sleep 3
+      ip -n "${tag}b$k" link set wrb up
+      echo "$(date +%s%3N)" >> "$dir/drop" ) &
+  fi
   ip netns exec "${tag}b$k" sh -c "cd '$dir/client' && echo \$\$ > '$out/link$k/pid.client' && exec timeout -s KILL 200 \
     '$runner' --pace --size 160x120 --frames $frames --seed $(( 200 + n )) --keys k.keys --autopilot $pilot \
     ${extra[*]} ${clientshot[*]} --net-log net.log > out.json 2> err.txt" || true
   wait "$hostpid" || true
+  wait || true
 }
 
 play_link() {

@@ -14,6 +14,7 @@
 
 #include "battle/enemyunit.h"
 #include "battle/myunit.h"
+#include "battle/shot.h"
 #include "net/Udp.h"
 #include "net/interfaces.h"
 #include "net/stream_buffer.h"
@@ -879,6 +880,92 @@ TEST_F(NetplaySteps, SilenceIsNamedSoonAndGivenUpOnlyLater) {
   platform_->AdvanceClock(200);
   Keys();
   EXPECT_EQ(m->Mode, world::GAME_TITLE) << "given up after five seconds of silence";
+}
+
+// Shots travel as events. Ours: the shot our vehicle fires rides in every
+// record that follows. Theirs: a shot fired 100 ms ago on the other side
+// flies here from where it was fired, moved on by its age up to 150 ms; a
+// shot seen again is not flown twice, one fired long ago not at all, one
+// whose way crosses our vehicle starts where it meets it; and the other
+// vehicle's fire key fires nothing of its own.
+TEST_F(NetplaySteps, ShotsTravelAsEventsFromWhereTheyWereFired) {
+  auto remote = Agree();
+  auto me = Iterate<myunit>();
+  ASSERT_TRUE(me);
+  me->Location = {0, 0, 0};
+  platform_->AdvanceClock(16);
+  Keys();
+  auto mine = Spawn<shot>(me.get());
+  mine->Tick(0.016f);  // aimed and on its way
+  platform_->AdvanceClock(16);
+  Keys();
+  platform_->AdvanceClock(16);
+  Keys();
+  std::vector<netplay::StepRecord> sent;
+  ASSERT_TRUE(nettest::Within([&] {
+    for (auto& r : copy.Records()) sent.push_back(r);
+    return sent.size() >= 3;
+  }));
+  EXPECT_EQ(sent.front().Shots, 0);
+  for (size_t i = 1; i < sent.size(); i++) {
+    ASSERT_EQ(sent[i].Shots, 1) << "in every record after it";
+    EXPECT_EQ(sent[i].Shot[0].Id, 1u);
+    EXPECT_LT(sent[i].Shot[0].At.vsize(), 100) << "fired where our vehicle is";
+  }
+  KillAll<shot>();
+
+  struct Case {
+    const char* what;
+    uint32_t id;
+    Vector from;
+    float yaw;       // 0: along +Z
+    uint32_t ageMs;  // on the shooter's side
+    bool flies;
+    float z;     // where it starts
+    float life;  // our vehicle's life after its start
+  } cases[] = {
+      {"100 ms old, away from us", 1, {0, 0, 3000}, 0, 100, true, 3000 + 2600 * 0.1f, 64},
+      {"the same shot again", 1, {0, 0, 3000}, 0, 100, false, 0, 64},
+      {"400 ms old: moved on by 150 ms only", 2, {0, 0, 3000}, 0, 400, true, 3000 + 2600 * 0.15f, 64},
+      {"a second old: not flown", 3, {0, 0, 3000}, 0, 1000, false, 0, 64},
+      {"its way crosses our vehicle: it starts there and strikes", 4, {0, 0, -200}, 0, 140, true, 0, 54},
+  };
+  uint32_t seq = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    netplay::StepRecord r;
+    r.Match = 1;
+    r.Seq = ++seq;
+    r.WorldMs = 50000;
+    r.State.Location = {2000, 0, 2000};
+    r.State.Life = 60;
+    r.State.Keys = 16;  // Z held
+    r.Shots = 1;
+    r.Shot[0] = {c.id, r.WorldMs - c.ageMs, c.from, {0, c.yaw, 0}, 0};
+    std::string bytes = r.toBytes();
+    sockaddr_in to = nettest::LoopbackAt(net::LocalPort(test_::udp->Side.Sock));
+    ASSERT_EQ(sendto(copy.sock, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(bytes.size()));
+    ASSERT_TRUE(nettest::Waiting(test_::udp->Side.Sock, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Keys();
+    std::vector<std::shared_ptr<shot>> flying;
+    for (auto& s : IterateAll<shot>())
+      if (!mother::Dying(s.get())) flying.push_back(s);
+    ASSERT_EQ(flying.size(), c.flies ? 1u : 0u);
+    if (c.flies) {
+      flying[0]->Tick(0);  // its start: it keeps the shooter's aim
+      EXPECT_EQ(flying[0]->Owner.get(), remote.get()) << "the other vehicle's shot";
+      EXPECT_NEAR(flying[0]->Location.X, 0, 1);
+      EXPECT_NEAR(flying[0]->Location.Z, c.z, 60) << "z " << flying[0]->Location.Z;
+      EXPECT_NEAR(flying[0]->Velocity.Z, shot::Speed, 1);
+    }
+    EXPECT_FLOAT_EQ(me->Life, c.life) << "our side decides the damage";
+    remote->Tick(0.016f);  // its controls act: Z held
+    for (auto& s : IterateAll<shot>())
+      EXPECT_TRUE(mother::Dying(s.get()) || (!flying.empty() && s == flying[0])) << "no shot of its own";
+    KillAll<shot>();
+  }
 }
 
 // Without both offers the match is the plain exchange: a copy told not to

@@ -134,12 +134,24 @@ def side(me, other, rtt):
     }
 
 
+def resume_after_drop(rows, end):
+    """Milliseconds from the link's return to the first record taken again,
+    and whether the match was still on a second later."""
+    before = [r for r in rows if r["wall_ms"] <= end]
+    if not before or before[-1]["mode"] != PLAY:
+        return None, False
+    base = before[-1]["records"]
+    back = next((r["wall_ms"] - end for r in rows if r["wall_ms"] > end and r["records"] > base), None)
+    later = [r for r in rows if r["wall_ms"] >= end + 1000]
+    return back, bool(later) and later[0]["mode"] == PLAY
+
+
 def main():
     out, exchanges = sys.argv[1], sys.argv[2:]
     links = sorted(glob.glob(os.path.join(out, "link*")), key=lambda p: int(p.rsplit("link", 1)[1]))
     print("| exchange | round trip (ping) | records/s | error median / p95 | jump (owner's step) | worst in a second "
-          "| agree | hits counted / seen (+unseen) | reversals | round trip shown |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+          "| agree | hits counted / seen (+unseen) | reversals | round trip shown | resume after 3 s drop |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for exchange in exchanges:
         for link in links:
             rtt = int(open(os.path.join(link, "rtt")).read())
@@ -148,6 +160,7 @@ def main():
             except OSError:
                 ping = ""
             sides, agree, decided, undecided = [], 0, 0, 0
+            resumes, went_on, drops = [], 0, 0
             for match in sorted(glob.glob(os.path.join(link, exchange + "-*"))):
                 host = read_log(os.path.join(match, "host", "net.log"))
                 client = read_log(os.path.join(match, "client", "net.log"))
@@ -160,6 +173,16 @@ def main():
                     decided += 1
                     agree += 1 if {oh, oc} == {1, 2} else 0
                 sides += [side(host, client, rtt), side(client, host, rtt)]
+                try:
+                    drop = [int(x) for x in open(os.path.join(match, "drop")).read().split()]
+                except (OSError, ValueError):
+                    drop = []
+                if len(drop) == 2:
+                    drops += 1
+                    results = [resume_after_drop(rows, drop[1]) for rows in (host, client)]
+                    if all(back is not None for back, _ in results):
+                        resumes.append(max(back for back, _ in results))
+                    went_on += 1 if all(on for _, on in results) else 0
             if not sides:
                 continue
             errors = [e for s in sides for e in s["errors"]]
@@ -167,13 +190,15 @@ def main():
             rec_text = "%.1f-%.1f" % (min(rec), max(rec)) if rec else "-"
             jump = max(sides, key=lambda s: s["jump"])
             shown = [s["rtt_shown"] for s in sides if s["rtt_shown"] is not None]
-            print("| %s | %d ms (%s ms) | %s | %.0f / %.0f | %.0f (%.0f) | %.2f | %d of %d%s | %d of %d%s | %d | %s |" % (
+            resume = "-" if not drops else "%s ms, went on %d of %d" % (
+                ", ".join("%.0f" % r for r in resumes) or "never", went_on, drops)
+            print("| %s | %d ms (%s ms) | %s | %.0f / %.0f | %.0f (%.0f) | %.2f | %d of %d%s | %d of %d%s | %d | %s | %s |" % (
                 exchange, rtt, ping or "?", rec_text, percentile(errors, 0.5), percentile(errors, 0.95),
                 jump["jump"], jump["own"], max(s["worst"] for s in sides), agree, decided,
                 " (+%d undecided)" % undecided if undecided else "",
                 sum(s["matched"] for s in sides), sum(s["seen"] for s in sides),
                 " (+%d)" % sum(s["unseen"] for s in sides),
-                sum(s["reversals"] for s in sides), "%.0f ms" % (sum(shown) / len(shown)) if shown else "-"))
+                sum(s["reversals"] for s in sides), "%.0f ms" % (sum(shown) / len(shown)) if shown else "-", resume))
 
 
 main()

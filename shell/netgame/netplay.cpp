@@ -23,7 +23,9 @@
 #include "platform/platform.h"
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
+#include "shell/netgame/shot_events.h"
 #include "shell/netgame/step_exchange.h"
+#include "battle/shot.h"
 #include "shell/test_.h"
 #include "arena/map.h"
 
@@ -143,10 +145,13 @@ int RoundTripMs() { return gRoundTripMs < 0 ? -1 : static_cast<int>(std::lround(
 
 float MostLife(float strength) { return std::max(strength, 0.0f) + kRepairs; }
 
-void Apply(const SendInfo& info, netunit& remote) {
+void Apply(const SendInfo& info, netunit& remote, bool shotsFromAfar) {
   // The wreck falls by itself: nothing holds it in the air.
   if (remote.bDying || remote.Life <= 0) return;
-  remote.Hold(controls::FromBits(info.Keys));
+  remote.bShotsFromAfar = shotsFromAfar;
+  Controls held = controls::FromBits(info.Keys);
+  if (shotsFromAfar) held.Fire = false;
+  remote.Hold(held);
   Vector at = info.Location;
   Vector v = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastestUp, kFastestUp),
               Cut(info.Velocity.Z, -kFastest, kFastest)};
@@ -246,6 +251,8 @@ void ExchangeSteps(Tcp& c, const uint8_t* keys) {
     gSteps.Match++;
     gSteps.Newest.Clear();
     gSteps.bPeerSent = false;
+    shot_events::BeginMatch();
+    shot::OnFired = shot_events::Fired;
   }
   c.ReceiveAll();
   netplay::CopyInput s = netplay::TakeCopyStream(c.Stream);
@@ -254,7 +261,10 @@ void ExchangeSteps(Tcp& c, const uint8_t* keys) {
   uint32_t now = Now();
   if (TakeDatagrams(c, &in)) {
     m->bReceivedState = 1;
-    if (auto remote = Iterate<netunit>()) netplay::Apply(in.State, *remote);
+    if (auto remote = Iterate<netunit>()) {
+      netplay::Apply(in.State, *remote, true);
+      shot_events::Take(in, netplay::OneWaySeconds(), *remote);
+    }
     gSteps.bPeerSent = true;
     gSteps.PeerSentMs = in.SentMs;
     gSteps.PeerTakenAt = now;
@@ -274,6 +284,7 @@ void ExchangeSteps(Tcp& c, const uint8_t* keys) {
     out.HeldMs = now - gSteps.PeerTakenAt;
   }
   out.State = netplay::LocalState(keys);
+  shot_events::Fill(out);
   c.Side.Send(out.toBytes());
 }
 
@@ -364,6 +375,7 @@ bool ReceiveChoice(uint32_t* row) {
   TakeDatagrams(*c, nullptr);  // a match's stragglers
   gReader = {};
   gSteps.bMatchBegun = false;
+  shot::OnFired = nullptr;
   netplay::ForgetRoundTrip();
   // Before this side has chosen the other cannot have started its match,
   // so every choice waiting is one; afterwards only the first is, and what
