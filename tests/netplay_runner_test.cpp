@@ -16,6 +16,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <random>
 #include <thread>
 
@@ -226,6 +229,7 @@ class NetplayRunnerTest : public GameDirTest {
       if (peer && peer->sock >= 0) {
         std::string got = peer->Read();
         inbox += got;
+        everything += got;
         if (!got.empty() && !reply.empty()) peer->Send(reply);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -239,6 +243,7 @@ class NetplayRunnerTest : public GameDirTest {
     while (Clock::now() < until) {
       std::string got = peer.Read();
       inbox += got;
+      everything += got;
       size_t at = inbox.find(bytes);
       if (at != std::string::npos) {
         inbox.erase(0, at + bytes.size());
@@ -273,7 +278,24 @@ class NetplayRunnerTest : public GameDirTest {
     return -1;
   }
   std::string inbox;
+  std::string everything;  // all the peer ever read
 };
+
+// The exchange each line of a runner's network log names (its last field:
+// 0 the plain exchange, 1 the step exchange), counted in a match.
+std::map<int, int> ExchangesInMatch(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);  // the field names
+  std::map<int, int> count;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+    if (f.size() < 18 || f[2] != "0" || f[3] != "1") continue;  // mode: the match, started
+    count[std::stoi(f.back())]++;
+  }
+  return count;
+}
 
 // The runner's client plays a match and a rematch against the peer, which
 // slips in a bad choice, NaN, random bytes and a record sent a byte at a time.
@@ -288,7 +310,7 @@ TEST_F(NetplayRunnerTest, PeerPlaysTheOtherSideAndMisbehaves) {
   Add(keys, Tap(760, "z"));   // the rematch's choice
   Add(keys, Tap(1240, "z"));  // retry again: the peer finishes
   Keys("k.keys", keys);
-  GameRun runner(dir_.string(), "--pace --frames 1330 --seed 3 --keys k.keys --trace t.jsonl");
+  GameRun runner(dir_.string(), "--pace --frames 1330 --seed 3 --keys k.keys --trace t.jsonl --net-log n.log");
   TraceTail t("t.jsonl");
   ASSERT_TRUE(peer.Accept(20)) << runner.Err();
 
@@ -360,6 +382,13 @@ TEST_F(NetplayRunnerTest, PeerPlaysTheOtherSideAndMisbehaves) {
   EXPECT_EQ(UnitOf(t.lines[static_cast<size_t>(second)], "netunit")["row"].num, 1);
   EXPECT_GT(FirstMode(t, kTitle, second), 1240) << "the peer finished: back to the title";
   EXPECT_EQ(t.Mode(), kTitle);
+  // The runner offered the step exchange with its choice; the peer did
+  // not, so both matches were the plain exchange, and no heartbeat came.
+  EXPECT_NE(everything.find(netplay::ChoiceBytes(0) + "WRXE"), std::string::npos);
+  EXPECT_EQ(everything.find("WRXH"), std::string::npos);
+  std::map<int, int> exchanges = ExchangesInMatch("n.log");
+  EXPECT_GT(exchanges[0], 0);
+  EXPECT_EQ(exchanges.count(1), 0u);
 }
 
 // A match that the peer floods, then resets, or just closes; the runner
@@ -447,11 +476,11 @@ TEST_F(NetplayRunnerTest, TwoRunnersPlayAMatch) {
   // Each side lives on well past its answer: a runner may fall behind its
   // pace on a busy machine, so the other's answer can come late.
   GameRun hostRun((dir_ / "host").string(),
-                  "--pace --size 320x240 --frames 2200 --seed 5 --keys k.keys --trace t.jsonl");
+                  "--pace --size 320x240 --frames 2200 --seed 5 --keys k.keys --trace t.jsonl --net-log n.log");
   TraceTail ht("host/t.jsonl");
   ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
   GameRun clientRun((dir_ / "client").string(),
-                    "--pace --size 320x240 --frames 2200 --seed 6 --keys k.keys --trace t.jsonl");
+                    "--pace --size 320x240 --frames 2200 --seed 6 --keys k.keys --trace t.jsonl --net-log n.log");
   EXPECT_EQ(clientRun.Wait(150), 0) << clientRun.Err();
   EXPECT_EQ(hostRun.Wait(30), 0) << hostRun.Err();
   TraceTail ct("client/t.jsonl");
@@ -490,6 +519,13 @@ TEST_F(NetplayRunnerTest, TwoRunnersPlayAMatch) {
   EXPECT_EQ(rowOf(ht, "netunit"), rowOf(ct, "myunit"));
   EXPECT_EQ(rowOf(ct, "netunit"), rowOf(ht, "myunit"));
   EXPECT_NE(rowOf(ct, "myunit"), 0) << "the client turned to another row";
+  // Two copies of this game agreed on the step exchange: every line of
+  // the match on both sides names it.
+  for (const char* side : {"host", "client"}) {
+    std::map<int, int> exchanges = ExchangesInMatch((dir_ / side / "n.log").string());
+    EXPECT_GT(exchanges[1], 100) << side;
+    EXPECT_EQ(exchanges.count(0), 0u) << side;
+  }
 }
 
 
@@ -843,7 +879,8 @@ TEST_F(NetplayRunnerTest, PlainPeerCallsTheHostAndPlaysTwoMatches) {
   Add(keys, {"outcome+230 down z", "outcome+231 up z"});  // retry
   Add(keys, {"outcome+300 down z", "outcome+301 up z"});  // the rematch's choice
   Keys("k.keys", keys);
-  GameRun runner(dir_.string(), "--pace --frames 1500 --seed 7 --keys k.keys --trace t.jsonl --autopilot duel");
+  GameRun runner(dir_.string(),
+                 "--pace --frames 1500 --seed 7 --keys k.keys --trace t.jsonl --autopilot duel --net-log n.log");
   TraceTail t("t.jsonl");
   ASSERT_TRUE(Until(t, runner, 60));
   Peer peer;
@@ -896,4 +933,8 @@ TEST_F(NetplayRunnerTest, PlainPeerCallsTheHostAndPlaysTwoMatches) {
   EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
   t.Poll();
   EXPECT_EQ(t.Mode(), kTitle) << "the peer left: back to the title";
+  EXPECT_EQ(everything.find("WRXH"), std::string::npos) << "no heartbeat to a plain peer";
+  std::map<int, int> exchanges = ExchangesInMatch("n.log");
+  EXPECT_GT(exchanges[0], 0);
+  EXPECT_EQ(exchanges.count(1), 0u) << "both matches on the plain exchange";
 }
