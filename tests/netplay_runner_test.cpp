@@ -103,6 +103,12 @@ class GameRun {
     while (Running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return done_ ? status_ : -1;
   }
+  // Stops or continues the runner itself (the child of its time limit).
+  void Signal(int sig) {
+    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    pid_t runner = 0;
+    if (children >> runner && runner > 0) kill(runner, sig);
+  }
   std::string Err() const {
     std::string s;
     files::ReadWhole(dir_ + "/runner.err", &s);
@@ -796,6 +802,85 @@ TEST_F(NetplayRunnerTest, EscapeOnOneSideEndsTheMatchOnTheOther) {
               "(+%d frames), title at %d (+%d frames)\n",
               escape, hostEscape, shown, shown - hostEscape, title, title - hostEscape);
 }
+
+// Two copies on the step exchange; the host's runner is stopped (SIGSTOP)
+// on the client's waiting screen, or in the match for three seconds or for
+// good. The client names the silence within three seconds; a pause of
+// three seconds does not end the match, which goes on once the host runs
+// again; a host stopped for good is given up after five seconds.
+struct FrozenCopyCase {
+  enum Where { Waiting, MatchPause, MatchFrozen };
+  const char* name;
+  const char* what;
+  Where where;
+};
+const FrozenCopyCase kFrozenCopyCases[] = {
+    {"Waiting", "stopped on the client's waiting screen", FrozenCopyCase::Waiting},
+    {"MatchPause", "stopped for 3 s in the match", FrozenCopyCase::MatchPause},
+    {"MatchFrozen", "stopped for good in the match", FrozenCopyCase::MatchFrozen},
+};
+void PrintTo(const FrozenCopyCase& c, std::ostream* os) { *os << c.what; }
+class FrozenCopy : public NetplayRunnerTest, public ::testing::WithParamInterface<FrozenCopyCase> {};
+
+TEST_P(FrozenCopy, IsNamedSoonAndGivenUpOnlyWhenItStays) {
+  using enum FrozenCopyCase::Where;
+  const FrozenCopyCase& c = GetParam();
+  uint32_t hostPort = nettest::FreePort(), clientPort = nettest::FreePort();
+  TwoSides(Ini(hostPort, clientPort), Ini(clientPort, hostPort));
+  std::vector<std::string> host = HostJoin();
+  Add(host, Tap(c.where == Waiting ? 1200 : 360, "z"));
+  Keys("host/k.keys", host);
+  std::vector<std::string> client = ClientJoin();
+  Add(client, Tap(200, "z"));
+  Keys("client/k.keys", client);
+  GameRun hostRun((dir_ / "host").string(), "--pace --size 160x120 --frames 1600 --seed 5 --keys k.keys --trace t.jsonl");
+  TraceTail ht("host/t.jsonl");
+  ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
+  GameRun clientRun((dir_ / "client").string(),
+                    "--pace --size 160x120 --frames 1200 --seed 6 --keys k.keys --trace t.jsonl");
+  TraceTail ct("client/t.jsonl");
+  // Stop the host once the client waits (its choice went out at 200) or
+  // once the match has run a few seconds.
+  int stopAt = 300;
+  if (c.where != Waiting) {
+    auto until = Clock::now() + std::chrono::seconds(60);
+    while (FirstMode(ct, kPlay) < 0 && Clock::now() < until && Until(ct, clientRun, ct.Frame() + 5)) {
+    }
+    ASSERT_GT(FirstMode(ct, kPlay), 0) << "the match began";
+    stopAt = FirstMode(ct, kPlay) + 200;
+  }
+  ASSERT_TRUE(Until(ct, clientRun, stopAt)) << clientRun.Err();
+  ASSERT_EQ(ct.Mode(), c.where == Waiting ? kSelect : kPlay);
+  hostRun.Signal(SIGSTOP);
+  int stopped = ct.Frame();
+  if (c.where == MatchPause) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    hostRun.Signal(SIGCONT);
+  }
+  EXPECT_EQ(clientRun.Wait(90), 0) << clientRun.Err();
+  hostRun.Signal(SIGCONT);
+  ct.Poll();
+  int shown = FirstWhere(ct, stopped, [](const json::Value& l) { return l["netfail"].num == 1; });
+  ASSERT_GT(shown, 0) << "the silence is named";
+  EXPECT_LE(shown - stopped, 3000 / 16) << "within three seconds";
+  int title = FirstMode(ct, kTitle, stopped);
+  if (c.where == MatchPause) {
+    int back = FirstWhere(ct, shown, [](const json::Value& l) { return l["netfail"].num == 0; });
+    ASSERT_GT(back, 0) << "the words go once the host runs again";
+    EXPECT_LE(back - stopped, 3000 / 16 + 1000 / 16 + 10) << "playing again within a second of the pause's end";
+    EXPECT_EQ(title, -1) << "a pause of three seconds does not end the match";
+    EXPECT_EQ(ct.lines[static_cast<size_t>(back)]["mode"].num, kPlay);
+  } else {
+    ASSERT_GT(title, 0) << "given up";
+    EXPECT_GE(title - stopped, 5000 / 16 - 5) << "after five seconds of silence";
+    EXPECT_LE(title - stopped, 5000 / 16 + 20);
+  }
+  std::printf("[frozen copy] %-40s stopped at client frame %d, named at %d, title at %d\n", c.what, stopped, shown,
+              title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, FrozenCopy, ::testing::ValuesIn(kFrozenCopyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A client finds a waiting host without typing: the host's runner answers
 // discovery on loopback, the client's lists it, Down picks it and Z calls

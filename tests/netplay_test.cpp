@@ -882,6 +882,78 @@ TEST_F(NetplaySteps, SilenceIsNamedSoonAndGivenUpOnlyLater) {
   EXPECT_EQ(m->Mode, world::GAME_TITLE) << "given up after five seconds of silence";
 }
 
+// Against a copy the silence rule is the same on every network screen: the
+// waiting screen (we chose, the copy beat), the match and the end-of-match
+// screen. Named after two seconds while the screen goes on, gone when the
+// other side is heard (a record in the match, a heartbeat elsewhere), and
+// given up after five seconds.
+TEST_F(NetplaySteps, ACopysSilenceIsNamedSoonOnEveryScreen) {
+  enum Where { Waiting, Match, EndOfMatch };
+  struct Case {
+    const char* what;
+    Where where;
+    int mode;
+  } cases[] = {
+      {"waiting for its choice", Waiting, world::GAME_SELECT},
+      {"in the match", Match, world::GAME_PLAY},
+      {"on the end-of-match screen", EndOfMatch, world::GAME_PLAY},
+  };
+  Mother* m = Actor::M;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Connect();
+    netwatch::Clear();
+    m->bLocalReady = m->bRemoteReady = 0;
+    m->OutcomeTime = 0;
+    m->Mode = world::GAME_SELECT;
+    test_::SelectStart();
+    Tap(key::Z);
+    PeerSends(netplay::kHeartbeat);  // it read our offer: it is a copy, still choosing
+    Keys();
+    ASSERT_TRUE(netlink::PeerIsCopy());
+    uint32_t seq = 1;
+    auto speak = [&] {
+      if (c.where == Match) {
+        copy.Send(1, seq++, 10);
+        ASSERT_TRUE(nettest::Waiting(test_::udp->Side.Sock, 1));
+      } else {
+        PeerSends(netplay::kHeartbeat);
+      }
+      Keys();
+      Keys();
+    };
+    if (c.where != Waiting) {
+      PeerSends(netplay::OfferBytes(1, copy.port));
+      Keys();
+      ASSERT_TRUE(netlink::Extended());
+      KillAll<selector>();
+      if (!Iterate<netunit>()) StartMatch();
+      m->Mode = world::GAME_PLAY;
+      if (c.where == EndOfMatch) m->OutcomeTime = 4;
+    }
+    speak();
+    for (int ms = 0; ms < 1900; ms += 100) {
+      platform_->AdvanceClock(100);
+      Keys();
+      ASSERT_FALSE(netwatch::ConnectionFailedShown()) << ms;
+    }
+    platform_->AdvanceClock(200);
+    Keys();
+    EXPECT_TRUE(netwatch::Quiet());
+    EXPECT_EQ(m->Mode, c.mode) << "the screen goes on";
+    speak();
+    EXPECT_FALSE(netwatch::ConnectionFailedShown()) << "heard again";
+    for (int ms = 0; ms < 4900; ms += 100) {
+      platform_->AdvanceClock(100);
+      Keys();
+      ASSERT_EQ(m->Mode, c.mode) << ms;
+    }
+    platform_->AdvanceClock(200);
+    Keys();
+    EXPECT_EQ(m->Mode, world::GAME_TITLE) << "given up after five seconds of silence";
+  }
+}
+
 // Shots travel as events. Ours: the shot our vehicle fires rides in every
 // record that follows. Theirs: a shot fired 100 ms ago on the other side
 // flies here from where it was fired, moved on by its age up to 150 ms; a
