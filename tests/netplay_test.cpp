@@ -955,52 +955,69 @@ TEST_F(NetplaySteps, ACopysSilenceIsNamedSoonOnEveryScreen) {
 }
 
 // Shots travel as events. Ours: the shot our vehicle fires rides in every
-// record that follows. Theirs: a shot fired 100 ms ago on the other side
-// flies here from where it was fired, moved on by its age up to 150 ms; a
-// shot seen again is not flown twice, one fired long ago not at all, one
-// whose way crosses our vehicle starts where it meets it; and the other
-// vehicle's fire key fires nothing of its own.
-TEST_F(NetplaySteps, ShotsTravelAsEventsFromWhereTheyWereFired) {
+// record that follows, and so does our word that it struck the other
+// vehicle. Theirs: a shot fired 100 ms ago on the other side flies here
+// from where it was fired, moved on by its age up to 150 ms; a shot seen
+// again is not flown twice, one fired long ago not at all, one whose way
+// crosses our vehicle starts where it meets it; the other vehicle's fire
+// key fires nothing of its own. A shot flown here takes no life when it
+// meets us: the other side's word that it struck does, once, and only for
+// a shot whose way passed our vehicle.
+TEST_F(NetplaySteps, ShotsTravelAsEventsAndStrikeOnTheShootersWord) {
+  Mother* m = Actor::M;
   auto remote = Agree();
   auto me = Iterate<myunit>();
   ASSERT_TRUE(me);
   me->Location = {0, 0, 0};
-  platform_->AdvanceClock(16);
-  Keys();
+  // A world step: the clock moves on as the world's would.
+  auto step = [&] {
+    m->WorldUs += Mother::kStepUs;
+    platform_->AdvanceClock(16);
+    Keys();
+  };
+  step();
   auto mine = Spawn<shot>(me.get());
   mine->Tick(0.016f);  // aimed and on its way
-  platform_->AdvanceClock(16);
-  Keys();
-  platform_->AdvanceClock(16);
-  Keys();
+  step();
+  remote->Location = mine->Location;
+  mine->Touch(remote.get());  // it strikes the other vehicle
+  step();
   std::vector<netplay::StepRecord> sent;
   ASSERT_TRUE(nettest::Within([&] {
     for (auto& r : copy.Records()) sent.push_back(r);
     return sent.size() >= 3;
   }));
-  EXPECT_EQ(sent.front().Shots, 0);
+  EXPECT_EQ(sent[0].Shots, 0);
   for (size_t i = 1; i < sent.size(); i++) {
     ASSERT_EQ(sent[i].Shots, 1) << "in every record after it";
     EXPECT_EQ(sent[i].Shot[0].Id, 1u);
     EXPECT_LT(sent[i].Shot[0].At.vsize(), 100) << "fired where our vehicle is";
   }
+  EXPECT_EQ(sent[1].Strikes, 0);
+  ASSERT_EQ(sent[2].Strikes, 1) << "our word that it struck";
+  EXPECT_EQ(sent[2].Struck[0], 1u);
+  EXPECT_FLOAT_EQ(remote->Life, 100) << "the other vehicle's life is its owner's";
   KillAll<shot>();
 
   struct Case {
     const char* what;
     uint32_t id;
     Vector from;
-    float yaw;       // 0: along +Z
     uint32_t ageMs;  // on the shooter's side
+    uint32_t struck;  // the shot the other side says struck us (0: none)
     bool flies;
     float z;     // where it starts
-    float life;  // our vehicle's life after its start
+    float life;  // our vehicle's life afterwards
   } cases[] = {
-      {"100 ms old, away from us", 1, {0, 0, 3000}, 0, 100, true, 3000 + 2600 * 0.1f, 64},
-      {"the same shot again", 1, {0, 0, 3000}, 0, 100, false, 0, 64},
-      {"400 ms old: moved on by 150 ms only", 2, {0, 0, 3000}, 0, 400, true, 3000 + 2600 * 0.15f, 64},
-      {"a second old: not flown", 3, {0, 0, 3000}, 0, 1000, false, 0, 64},
-      {"its way crosses our vehicle: it starts there and strikes", 4, {0, 0, -200}, 0, 140, true, 0, 54},
+      {"100 ms old, away from us", 1, {0, 0, 3000}, 100, 0, true, 3000 + 2600 * 0.1f, 64},
+      {"the same shot again", 1, {0, 0, 3000}, 100, 0, false, 0, 64},
+      {"400 ms old: moved on by 150 ms only", 2, {0, 0, 3000}, 400, 0, true, 3000 + 2600 * 0.15f, 64},
+      {"a second old: not flown", 3, {0, 0, 3000}, 1000, 0, false, 0, 64},
+      {"its way crosses our vehicle: it starts there, and only sparks", 4, {0, 0, -200}, 140, 0, true, 0, 64},
+      {"a word that a shot far from us struck is refused", 4, {0, 0, -200}, 140, 1, false, 0, 64},
+      {"the word that the crossing shot struck", 4, {0, 0, -200}, 140, 4, false, 0, 54},
+      {"the same word again", 4, {0, 0, -200}, 140, 4, false, 0, 54},
+      {"a word about a shot never seen", 4, {0, 0, -200}, 140, 9, false, 0, 54},
   };
   uint32_t seq = 100;
   for (const Case& c : cases) {
@@ -1013,14 +1030,16 @@ TEST_F(NetplaySteps, ShotsTravelAsEventsFromWhereTheyWereFired) {
     r.State.Life = 60;
     r.State.Keys = 16;  // Z held
     r.Shots = 1;
-    r.Shot[0] = {c.id, r.WorldMs - c.ageMs, c.from, {0, c.yaw, 0}, 0};
+    r.Shot[0] = {c.id, r.WorldMs - c.ageMs, c.from, {0, 0, 0}, 0};
+    r.Strikes = c.struck ? 1 : 0;
+    r.Struck[0] = c.struck;
     std::string bytes = r.toBytes();
     sockaddr_in to = nettest::LoopbackAt(net::LocalPort(test_::udp->Side.Sock));
     ASSERT_EQ(sendto(copy.sock, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), sizeof to),
               static_cast<ssize_t>(bytes.size()));
     ASSERT_TRUE(nettest::Waiting(test_::udp->Side.Sock, 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    Keys();
+    step();
     std::vector<std::shared_ptr<shot>> flying;
     for (auto& s : IterateAll<shot>())
       if (!mother::Dying(s.get())) flying.push_back(s);
@@ -1032,7 +1051,7 @@ TEST_F(NetplaySteps, ShotsTravelAsEventsFromWhereTheyWereFired) {
       EXPECT_NEAR(flying[0]->Location.Z, c.z, 60) << "z " << flying[0]->Location.Z;
       EXPECT_NEAR(flying[0]->Velocity.Z, shot::Speed, 1);
     }
-    EXPECT_FLOAT_EQ(me->Life, c.life) << "our side decides the damage";
+    EXPECT_FLOAT_EQ(me->Life, c.life) << "our side decides the damage, on the shooter's word";
     remote->Tick(0.016f);  // its controls act: Z held
     for (auto& s : IterateAll<shot>())
       EXPECT_TRUE(mother::Dying(s.get()) || (!flying.empty() && s == flying[0])) << "no shot of its own";

@@ -137,8 +137,10 @@ TEST_F(StepExchangeWire, StepRecordsReadBackAndBadOnesAreRefused) {
   r.Shots = 2;
   r.Shot[0] = {7, 123400, {10, 20, 30}, {0, 16384, 0}, 0};
   r.Shot[1] = {8, 123450, {-1, -2, -3}, {0, -100, 0}, 1};
+  r.Strikes = 1;
+  r.Struck[0] = 6;
   std::string bytes = r.toBytes();
-  ASSERT_EQ(bytes.size(), StepRecord::HeadSize + 44 + 2 * netplay::ShotEvent::Size);
+  ASSERT_EQ(bytes.size(), StepRecord::HeadSize + 44 + 2 * netplay::ShotEvent::Size + 4);
   StepRecord back;
   ASSERT_TRUE(StepRecord::Read(bytes, &back));
   EXPECT_EQ(back.toBytes(), bytes);
@@ -146,6 +148,8 @@ TEST_F(StepExchangeWire, StepRecordsReadBackAndBadOnesAreRefused) {
   EXPECT_EQ(back.Shot[1].Id, 8u);
   EXPECT_EQ(back.Shot[1].Large, 1);
   EXPECT_EQ(back.State.Location.Y, 2);
+  EXPECT_EQ(back.Strikes, 1);
+  EXPECT_EQ(back.Struck[0], 6u);
 
   const float nan = std::numeric_limits<float>::quiet_NaN();
   std::string nanShot = bytes;
@@ -154,6 +158,8 @@ TEST_F(StepExchangeWire, StepRecordsReadBackAndBadOnesAreRefused) {
   std::memcpy(&nanState[StepRecord::HeadSize + 4], &nan, 4);
   std::string tooMany = bytes;
   tooMany[5] = 5;
+  std::string tooManyStrikes = bytes;
+  tooManyStrikes[7] = 5;
   struct Case {
     const char* what;
     std::string bytes;
@@ -165,6 +171,7 @@ TEST_F(StepExchangeWire, StepRecordsReadBackAndBadOnesAreRefused) {
       {"NaN in a shot", nanShot},
       {"NaN in the state", nanState},
       {"more shots than a record holds", tooMany},
+      {"more strikes than a record holds", tooManyStrikes},
   };
   for (const Case& c : bad) EXPECT_FALSE(StepRecord::Read(c.bytes, &back)) << c.what;
 }

@@ -253,7 +253,9 @@ void ExchangeSteps(Tcp& c, const uint8_t* keys) {
     gSteps.bPeerSent = false;
     shot_events::BeginMatch();
     shot::OnFired = shot_events::Fired;
+    shot::OnStruck = shot_events::Struck;
   }
+  shot_events::Remember();
   c.ReceiveAll();
   netplay::CopyInput s = netplay::TakeCopyStream(c.Stream);
   if (s.Answer != 0) m->RemoteAnswer = s.Answer;
@@ -376,6 +378,7 @@ bool ReceiveChoice(uint32_t* row) {
   gReader = {};
   gSteps.bMatchBegun = false;
   shot::OnFired = nullptr;
+  shot::OnStruck = nullptr;
   netplay::ForgetRoundTrip();
   // Before this side has chosen the other cannot have started its match,
   // so every choice waiting is one; afterwards only the first is, and what

@@ -79,11 +79,11 @@ std::string StepRecord::toBytes() const {
   std::string out;
   out.reserve(MostSize);
   out += "WRXR";
-  size_t shots = std::min<size_t>(Shots, MostShots);
+  size_t shots = std::min<size_t>(Shots, MostShots), strikes = std::min<size_t>(Strikes, MostStrikes);
   bytes::Put(out, Match, 1);
   bytes::Put(out, static_cast<uint32_t>(shots), 1);
   bytes::Put(out, bEcho ? 1 : 0, 1);
-  bytes::Put(out, 0, 1);
+  bytes::Put(out, static_cast<uint32_t>(strikes), 1);
   for (uint32_t v : {Seq, WorldMs, SentMs, EchoMs, HeldMs}) bytes::PutU32(out, v);
   out += State.toBytes();
   for (size_t i = 0; i < shots; i++) {
@@ -94,17 +94,21 @@ std::string StepRecord::toBytes() const {
     PutVector(out, s.Heading.Pitch, s.Heading.Yaw, s.Heading.Roll);
     bytes::Put(out, s.Large, 1);
   }
+  for (size_t i = 0; i < strikes; i++) bytes::PutU32(out, Struck[i]);
   return out;
 }
 
 bool StepRecord::Read(std::string_view bytes, StepRecord* out) {
   if (bytes.size() < HeadSize + SendInfo::Size || bytes.substr(0, 4) != "WRXR") return false;
-  size_t shots = static_cast<uint8_t>(bytes[5]);
-  if (shots > MostShots || bytes.size() != HeadSize + SendInfo::Size + shots * ShotEvent::Size) return false;
+  size_t shots = static_cast<uint8_t>(bytes[5]), strikes = static_cast<uint8_t>(bytes[7]);
+  if (shots > MostShots || strikes > MostStrikes ||
+      bytes.size() != HeadSize + SendInfo::Size + shots * ShotEvent::Size + strikes * 4)
+    return false;
   StepRecord r;
   r.Match = static_cast<uint8_t>(bytes[4]);
   r.Shots = static_cast<uint8_t>(shots);
   r.bEcho = bytes[6] != 0;
+  r.Strikes = static_cast<uint8_t>(strikes);
   r.Seq = bytes::U32(bytes, 8);
   r.WorldMs = bytes::U32(bytes, 12);
   r.SentMs = bytes::U32(bytes, 16);
@@ -121,6 +125,7 @@ bool StepRecord::Read(std::string_view bytes, StepRecord* out) {
     s.Large = static_cast<uint8_t>(bytes[at + 32]);
     if (!Finite({s.At.X, s.At.Y, s.At.Z, s.Heading.Pitch, s.Heading.Yaw, s.Heading.Roll})) return false;
   }
+  for (size_t i = 0; i < strikes; i++, at += 4) r.Struck[i] = bytes::U32(bytes, at);
   *out = r;
   return true;
 }

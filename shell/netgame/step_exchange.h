@@ -11,7 +11,8 @@
 //   - In the match one StepRecord goes out every world step as a datagram
 //     to the other side's datagram port: a sequence number, the sender's
 //     world clock, the times that measure the round trip, the 44-byte state
-//     record and the sender's latest shots. The newest record wins; an
+//     record, the sender's latest shots and the latest of them it saw
+//     strike the receiver's vehicle. The newest record wins; an
 //     older or repeated one is dropped, so a lost datagram is replaced by
 //     the next one and a drop holds the other vehicle no longer than it lasts.
 #pragma once
@@ -71,7 +72,8 @@ struct ShotEvent {
 struct StepRecord {
   static constexpr size_t HeadSize = 28;
   static constexpr size_t MostShots = 4;
-  static constexpr size_t MostSize = HeadSize + SendInfo::Size + MostShots * ShotEvent::Size;
+  static constexpr size_t MostStrikes = 4;
+  static constexpr size_t MostSize = HeadSize + SendInfo::Size + MostShots * ShotEvent::Size + MostStrikes * 4;
   uint8_t Match = 0;    // the match on this connection it belongs to
   bool bEcho = false;   // EchoMs and HeldMs hold something
   uint32_t Seq = 0;
@@ -82,6 +84,9 @@ struct StepRecord {
   SendInfo State;
   uint8_t Shots = 0;
   std::array<ShotEvent, MostShots> Shot;
+  // The ids of the receiver's shots the sender saw strike its vehicle.
+  uint8_t Strikes = 0;
+  std::array<uint32_t, MostStrikes> Struck{};
 
   std::string toBytes() const;
   // False for anything but a whole record with finite numbers.
