@@ -23,7 +23,8 @@
 #   resume       roaming matches lose the link for 3 s (the client's side
 #                taken down): the longest time, over both sides, from the
 #                link's return to the first record taken again (and
-#                whether the match went on)
+#                whether the match went on); the drop and the second after
+#                it are left out of the error and the jumps
 # Everything (namespaces, hub, filters, runners) is removed at the end, also
 # when the script fails or is interrupted. Needs root and the packages of
 # WR_NETLAG=1 scripts/install-deps.sh.

@@ -90,10 +90,14 @@ def match_hits(seen, counted, window):
     return matched, used.count(False)
 
 
-def side(me, other, rtt):
-    """What `me` saw of `other`'s vehicle."""
+def side(me, other, rtt, drop=None):
+    """What `me` saw of `other`'s vehicle. The time of a drop (from its start
+    to a second after its end) counts for the resume, not for the error and
+    the jumps."""
     o = Owner(other)
     rows = [r for r in me if in_match(r)]
+    if drop:
+        rows = [r for r in rows if not drop[0] <= r["wall_ms"] <= drop[1] + 1000]
     errors, jumps, worst = [], [0.0], 0.0
     reversals = 0
     for a, b in zip(rows, rows[1:]):
@@ -172,11 +176,12 @@ def main():
                 else:
                     decided += 1
                     agree += 1 if {oh, oc} == {1, 2} else 0
-                sides += [side(host, client, rtt), side(client, host, rtt)]
                 try:
                     drop = [int(x) for x in open(os.path.join(match, "drop")).read().split()]
                 except (OSError, ValueError):
                     drop = []
+                window = drop if len(drop) == 2 else None
+                sides += [side(host, client, rtt, window), side(client, host, rtt, window)]
                 if len(drop) == 2:
                     drops += 1
                     results = [resume_after_drop(rows, drop[1]) for rows in (host, client)]
