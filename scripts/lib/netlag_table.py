@@ -164,7 +164,7 @@ def main():
             except OSError:
                 ping = ""
             sides, agree, decided, undecided = [], 0, 0, 0
-            resumes, went_on, drops = [], 0, 0
+            resumes, went_on, drops, both_wrecked = [], 0, 0, 0
             for match in sorted(glob.glob(os.path.join(link, exchange + "-*"))):
                 host = read_log(os.path.join(match, "host", "net.log"))
                 client = read_log(os.path.join(match, "client", "net.log"))
@@ -175,7 +175,9 @@ def main():
                     undecided += 1
                 else:
                     decided += 1
-                    agree += 1 if {oh, oc} == {1, 2} else 0
+                    # One won and the other lost, or both were wrecked (each lost) on both screens.
+                    agree += 1 if {oh, oc} == {1, 2} or (oh, oc) == (2, 2) else 0
+                    both_wrecked += 1 if (oh, oc) == (2, 2) else 0
                 try:
                     drop = [int(x) for x in open(os.path.join(match, "drop")).read().split()]
                 except (OSError, ValueError):
@@ -200,7 +202,8 @@ def main():
             print("| %s | %d ms (%s ms) | %s | %.0f / %.0f | %.0f (%.0f) | %.2f | %d of %d%s | %d of %d%s | %d | %s | %s |" % (
                 exchange, rtt, ping or "?", rec_text, percentile(errors, 0.5), percentile(errors, 0.95),
                 jump["jump"], jump["own"], max(s["worst"] for s in sides), agree, decided,
-                " (+%d undecided)" % undecided if undecided else "",
+                (" (%d both wrecked)" % both_wrecked if both_wrecked else "") +
+                (" (+%d undecided)" % undecided if undecided else ""),
                 sum(s["matched"] for s in sides), sum(s["seen"] for s in sides),
                 " (+%d)" % sum(s["unseen"] for s in sides),
                 sum(s["reversals"] for s in sides), "%.0f ms" % (sum(shown) / len(shown)) if shown else "-", resume))
