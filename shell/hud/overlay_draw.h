@@ -10,6 +10,9 @@ namespace overlay {
 
 inline const Color White{1, 1, 1, 1};
 
+// A menu's chosen entry stands out; the others are dimmed.
+inline float MenuAlpha(bool chosen) { return chosen ? 0.99f : 0.33f; }
+
 // The picture centred at (x, y), scale times its pixel size; blend 1 adds.
 void Picture(const std::string& name, float x, float y, float scale, float alpha,
              unsigned blend = 0);
@@ -28,12 +31,5 @@ std::string Field(size_t width, const char* format, ...) __attribute__((format(p
 
 // What the watch says about a lost connection, across the middle of the screen.
 void ConnectionFailed();
-
-// One mode's part of the overlay.
-void Title();
-void Network();
-void Selection();
-void Match(float dt);
-void Ending();
 
 }  // namespace overlay

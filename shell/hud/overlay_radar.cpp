@@ -11,6 +11,7 @@
 #include "core/registry.h"
 #include "render/subs.h"
 #include "arena/map.h"
+#include "shell/settings/options.h"
 #include "shell/twoplayer/split.h"
 
 namespace overlay::radar {
@@ -46,7 +47,7 @@ void Box(const Fit& f, const Area& a, const Color& colour, bool outline) {
 
 }  // namespace
 
-bool Shown() { return shown; }
+bool Shown() { return shown && options::Number("Radar") != 0; }
 void Show(bool s) { shown = s; }
 
 Color TeamColour(int team) {

@@ -12,8 +12,9 @@ namespace overlay::radar {
 // The radar's square on the virtual screen: top-left corner and side.
 constexpr float kLeft = 190, kTop = 84, kSide = 120;
 
-// Shown unless the options turn it off.
+// Shown unless the Radar option turns it off (or it is hidden here).
 bool Shown();
+// Hides the radar whatever the option says, or lets the option decide again.
 void Show(bool shown);
 
 // The team's colour on the radar.

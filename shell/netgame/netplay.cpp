@@ -26,7 +26,7 @@
 #include "shell/netgame/shot_events.h"
 #include "shell/netgame/step_exchange.h"
 #include "battle/shot.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "arena/map.h"
 
 namespace netplay {

@@ -6,14 +6,12 @@
 
 #include <algorithm>
 
+#include "battle/chase_camera.h"
 #include "battle/myunit.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "platform/gamepad.h"
-#include "shell/app/camera.h"
-#include "shell/twoplayer/select2.h"
-#include "shell/test_.h"
-#include "core/world.h"
+#include "shell/common/globals.h"
 #include "arena/map.h"
 #include "stage/stage.h"
 
@@ -41,6 +39,7 @@ struct State {
 };
 
 State g;
+void (*gOnHalf)(int player) = nullptr;
 
 // How far beside player 1 player 2 starts on a stage played together.
 constexpr float kBeside = 110;
@@ -69,10 +68,12 @@ void Stop() { Start(Mode::Off); }
 
 int DrawingPlayer() { return On() ? g.drawing : 1; }
 
+void OnHalf(void (*show)(int player)) { gOnHalf = show; }
+
 void SetView(int view, int* width, int* height) {
   int w = *width, h = *height, half = h / 2;
   g.drawing = view == 0 ? 1 : 2;
-  select2::ShowFor(g.drawing);
+  if (gOnHalf) gOnHalf(g.drawing);
   // GL counts rows from the bottom: the top half starts halfway up.
   if (view == 0)
     glViewport(0, h - half, w, half);
@@ -97,16 +98,11 @@ std::shared_ptr<myunit> Watched(int player) {
   return g.mode == Mode::Together ? Vehicle(player == 1 ? 2 : 1) : nullptr;
 }
 
-// Runs once a world step, with the first view's camera.
-void FollowSecond() {
-  Mother* m = Actor::M;
-  if (!On()) return;
-  if (m->Mode == world::GAME_SELECT2) {
-    g.eye = {0, 40, 128};
-    g.look = {0, 40, 0};
-  } else if (auto me = Watched(2); me && !m->bHeld) {
-    test_::FollowVehicle(*me, g.heading, &g.eye, &g.look);
-  }
+namespace {
+
+// The second view's camera moves to (eye, look) in this world step: it is
+// drawn between where it was and there, unless that is a cut.
+void StepSecond() {
   g.from[0] = g.to[0];
   g.from[1] = g.to[1];
   g.to[0] = g.eye;
@@ -116,6 +112,23 @@ void FollowSecond() {
     g.from[0] = g.to[0];
     g.from[1] = g.to[1];
   }
+}
+
+}  // namespace
+
+// Both run once a world step, with the first view's camera.
+void FollowSecond() {
+  Mother* m = Actor::M;
+  if (!On()) return;
+  if (auto me = Watched(2); me && !m->bHeld) chase_camera::Follow(*me, g.heading, &g.eye, &g.look);
+  StepSecond();
+}
+
+void SecondLooksFrom(const Vector& eye, const Vector& look) {
+  if (!On()) return;
+  g.eye = eye;
+  g.look = look;
+  StepSecond();
 }
 
 const std::string& Arena() { return g.arena; }
