@@ -29,6 +29,9 @@ for rtt in glob.glob(os.path.join(out, "link*", "rtt")):
         shots = sorted(glob.glob(os.path.join(match, "client", "ss", "shot*.bmp")))
         first = frame - 40
         at = host.get(frame)
+        if not shots or at is None or not os.path.exists(os.path.join(match, "host", "ss", "shot0001.bmp")):
+            print("%s: no screenshots at 100 ms (the duel ended before frame %d)" % (exchange, frame))
+            continue
         best = min(range(len(shots)), key=lambda i: abs(client.get(first + i, 0) - at))
         os.makedirs(os.path.join(out, "shots"), exist_ok=True)
         shutil.copy(os.path.join(match, "host", "ss", "shot0001.bmp"), os.path.join(out, "shots", exchange + "-host.bmp"))

@@ -104,7 +104,7 @@ def side(me, other, rtt, drop=None):
         if b["frame"] != a["frame"] + 1:
             continue
         jumps.append(step(a, b, "drawn_x", "drawn_z"))
-        if b["other_life"] > a["other_life"] and b["other_life"] - a["other_life"] != 50:
+        if b["other_life"] > a["other_life"] and abs(b["other_life"] - a["other_life"] - 50) > 0.05:
             reversals += 1
     for r in rows:
         at = o.at(r["wall_ms"])
