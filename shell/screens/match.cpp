@@ -17,6 +17,7 @@
 #include "shell/screens/flow.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/hud/overlay_match.h"
+#include "shell/netgame/net_outcome.h"
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
 #include "shell/screens/attract.h"
@@ -44,6 +45,8 @@ void Decide() {
   Mother* m = Actor::M;
   if (m->Outcome == Mother::kUndecided && split::IsVersus()) {
     versus::Decide();
+  } else if (m->Outcome == Mother::kUndecided && m->NetPlay == 1) {
+    m->Outcome = net_outcome::Decide();
   } else if (m->Outcome == Mother::kUndecided) {
     if (!Iterate<myunit>())
       m->Outcome = Mother::kLost;
