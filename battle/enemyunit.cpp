@@ -3,12 +3,14 @@
 // vehicle, whose controls arrive over the network instead.
 #include "battle/enemyunit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/difficulty.h"
 #include "battle/myunit.h"
 #include "core/mother.h"
 #include "core/registry.h"
+#include "core/world.h"
 #include "arena/map.h"
 
 void enemyunit::DP() {
@@ -95,7 +97,13 @@ void netunit::EnemyProc() {}
 void netunit::Tick(float dt) {
   auto arena = Iterate<map>();
   Smooth.Step(dt, Location, Velocity, Rotation.Yaw, arena.get());
-  enemyunit::Tick(dt);
+  if (Life <= 0) {
+    bool falls = !bDying;
+    unit::Tick(dt);
+    if (falls && bDying) Velocity.Y -= world::Gravity * lead_;
+  } else {
+    enemyunit::Tick(dt);
+  }
   // Each received set of controls acts for one frame only.
   bLeft = bRight = bForward = bBack = bShot = bTrap = bBoost = false;
 }
@@ -104,6 +112,7 @@ void netunit::TakeState(const Vector& at, const Rotator& rotation, const Vector&
   Location = at;
   Rotation = rotation;
   Velocity = velocity;
+  lead_ = std::clamp(lead, 0.0f, RemotePose::kMostLead);
   Smooth.Took(rotation.Yaw, lead);
 }
 

@@ -40,7 +40,10 @@ class netunit : public enemyunit {
   void DrawStep() override;
   // A record's place, heading and motion: the simulated vehicle takes them
   // as they are, the drawn one blends toward them, `lead` seconds ahead
-  // (the one-way delay of the link).
+  // (the one-way delay of the link). A wreck obeys no controls and keeps
+  // no grip, as its owner's does not, so it falls as long as its owner's;
+  // its fall began a one-way delay ago on its owner's side and starts here
+  // that far along, so the two wrecks leave in the order they were made.
   void TakeState(const Vector& at, const Rotator& rotation, const Vector& velocity, float lead);
   // Where and which way the vehicle is drawn.
   Vector DrawnLocation() const;
@@ -48,4 +51,5 @@ class netunit : public enemyunit {
 
  private:
   RemotePose Smooth;
+  float lead_ = 0;  // the last record's one-way delay, seconds
 };

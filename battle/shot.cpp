@@ -26,12 +26,16 @@ void shot::DP() {
   bCollideWorld = true;
   bMovable = true;
   LifeSpan = 3;
-  CollisionRadius = 20;
+  CollisionRadius = Radius;
   // A volley's shots share their mesh, so they are drawn together.
   bBatchDraw = true;
 }
 
 void shot::Spawned() {
+  if (bFromAfar) {
+    Spawn<shoteffect>(Owner.get());
+    return;
+  }
   Vector f = Rotation.toVect();
   Velocity = f * kShotSpeed;
   Location += f * 64;
@@ -47,6 +51,7 @@ void shot::Spawned() {
       Velocity = Rotation.toVect() * kShotSpeed;
     }
   }
+  if (OnFired) OnFired(*this);
 }
 
 void shot::Tick(float dt) {
@@ -61,9 +66,14 @@ void shot::Touch(Actor* other) {
   bSpent = true;
   mother::Destroy(this);
   if (combat::SameTeam(Owner.get(), victim)) return;
+  if (bFromAfar) {
+    MultiSpawn<DirSpark>(this, 30);
+    return;
+  }
+  if (OnStruck) OnStruck(*this, *victim);
   Velocity.Y = 0;
-  victim->Velocity += Velocity * 0.1f;
-  combat::Damage(*victim, 10);
+  victim->Velocity += Velocity * HitPush;
+  combat::Damage(*victim, HitDamage);
   combat::CountShotHit(*victim);
   MultiSpawn<DirSpark>(this, 30);
 }

@@ -98,7 +98,7 @@ void unit::CalcWeight() {
 }
 
 void unit::Shot() {
-  if (ShotWait != 0) return;
+  if (ShotWait != 0 || bShotsFromAfar) return;
   Spawn<shot>(this);
   ShotWait += 0.3f;
   PlaySound("shot.wav");
@@ -166,7 +166,7 @@ void unit::Tick(float dt) {
   if (BoostTime > 5 && BoostTime < 6.1f) {
     BoostTime = 5;
     if (Row().bLargeShot) {
-      Spawn<shot2>(this);
+      if (!bShotsFromAfar) Spawn<shot2>(this);
     } else {
       Velocity += Rotation.toVect() * (2900 * Weight);
       Velocity.Y = 0;

@@ -36,6 +36,10 @@ class unit : public Actor {
   int16_t EnemyIndex = 0;
   // AddVelocity ran since the last tick: the vehicle is being driven, not coasting.
   bool bDriven = false;
+  // Its shots come from afar (the other player's vehicle when its owner
+  // sends each shot it fires): its own controls fire none, the dash of a
+  // large-shot vehicle included.
+  bool bShotsFromAfar = false;
 
   void DP() override;
   void Spawned() override;

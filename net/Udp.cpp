@@ -3,6 +3,8 @@
 // exchange.
 #include "net/Udp.h"
 
+#include <exception>
+
 #include "net/join.h"
 #include "net/socket.h"
 
@@ -114,6 +116,29 @@ bool Udp::GetAnswer() {
   Buffers[from.Number].clear();
   bConnected = true;
   PeerAddress = from;
+  return true;
+}
+
+uint16_t Udp::OpenSide() {
+  if (Sock != net::NoSocket) return net::LocalPort(Sock);
+  Sock = net::OpenDatagram();
+  if (Sock == net::NoSocket) return 0;
+  try {
+    net::BindPort(Sock, 0);
+  } catch (const std::exception&) {
+    close();
+    return 0;
+  }
+  return net::LocalPort(Sock);
+}
+
+bool Udp::TieSide(const net::Address& to) {
+  if (Sock == net::NoSocket || to.Port == 0 || net::StartConnect(Sock, to) != 0) return false;
+  bHost = false;
+  bConnected = true;
+  PeerAddress = to;
+  Buffers[to.Number].clear();
+  LastPeer = to.Number;
   return true;
 }
 

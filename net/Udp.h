@@ -61,6 +61,15 @@ class Udp {
   // The latest message (Buffers[LastPeer]), or an empty one; never adds an entry.
   const std::string& LastMessage() const;
 
+  // The datagram side of a stream connection. OpenSide makes Sock a
+  // datagram socket on a port of the system's choice and returns that port
+  // (0 when none could be had; an open side just returns its port).
+  // TieSide connects it to the other side's datagram port: from then on
+  // Send goes there and each Receive takes one datagram of that side's
+  // only. The side is a client channel (bHost stays false).
+  uint16_t OpenSide();
+  bool TieSide(const net::Address& to);
+
  protected:
   // Adds the result of a send to the failure count and returns it.
   int Counted(int result);
@@ -102,6 +111,9 @@ class Tcp : public Udp {
   // Milliseconds for the connect time-out; the platform's clock (the
   // headless runner's fixed step) when unset.
   std::function<uint32_t()> Clock;
+  // The datagram side of the connection (Udp::OpenSide), made when the
+  // step exchange is offered.
+  Udp Side;
 
   ~Tcp() override;
   bool Receive() override;

@@ -32,6 +32,7 @@
 #include "shell/screens/first_choice.h"
 #include "shell/test_.h"
 #include "shell/netgame/lan.h"
+#include "shell/netgame/netlink.h"
 #include "runner/net_log.h"
 #include "runner/trace.h"
 #include "core/world.h"
@@ -75,6 +76,9 @@ struct Options {
   // sooner than f steps after the first), so runners advance side by side.
   bool pace = false;
   bool lanDiscovery = false;
+  // Offer the step exchange to another copy (extended), or speak only the
+  // plain exchange (design).
+  bool offerSteps = true;
   difficulty::Level difficulty = difficulty::Normal;
   autopilot::Strategy autopilot = autopilot::None;
   // End the run on the frame after the match is won or lost.
@@ -95,7 +99,8 @@ struct Options {
                "                             [--texts FILE] [--draws FILE] [--net-log FILE]\n"
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
                "                             [--wreck-at F:1|F:2|F:drivers[,...]] [--remove-at F:FILE]\n"
-               "                             [--pace] [--lan-discovery] [--difficulty easy|normal|hard]\n"
+               "                             [--pace] [--lan-discovery] [--exchange design|extended]\n"
+               "                             [--difficulty easy|normal|hard]\n"
                "                             [--autopilot still-fire|newcomer|rules|sensible|duel] [--until-decided]\n"
                "                             [--first-start]\n"
                "                             [CONFIG.ini]\n",
@@ -212,6 +217,10 @@ Options Parse(int argc, char** argv) {
       o.pace = true;
     } else if (arg == "--lan-discovery") {
       o.lanDiscovery = true;
+    } else if (arg == "--exchange") {
+      std::string name = value();
+      if (name != "design" && name != "extended") Usage("--exchange takes design or extended, not \"" + name + "\"");
+      o.offerSteps = name == "extended";
     } else if (arg == "--difficulty") {
       std::string name = value();
       if (!difficulty::Parse(name, &o.difficulty)) Usage("--difficulty takes easy, normal or hard, not \"" + name + "\"");
@@ -467,6 +476,7 @@ int main(int argc, char** argv) {
   mother::Create();
 
   // Discovery from a runner reaches this machine only, unless asked.
+  netlink::OfferSteps(options.offerSteps);
   lan::SetDefaults(options.lanDiscovery ? net::kBroadcast : net::kLoopbackBroadcast, !options.lanDiscovery);
   test_::LoopEnd end;
   int status = test_::Main(options.gameArgs, &end, [&options] {

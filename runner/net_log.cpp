@@ -36,11 +36,11 @@ void Writer::Write(int64_t frame) {
     otherLife = u->Life;
   }
   const combat::ShotHits& hits = combat::ShotHitsSoFar();
-  std::fprintf(file_, "%lld %lld %d %d %d %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %llu %u %u %d\n",
+  std::fprintf(file_, "%lld %lld %d %d %d %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %llu %u %u %d %d\n",
                static_cast<long long>(wall), static_cast<long long>(frame), m->Mode, m->bStarted, m->Outcome, me.X,
                me.Z, myLife, other.X, other.Z, otherLife, drawn.X, drawn.Z,
                static_cast<unsigned long long>(netlink::RecordsIn()), hits.OnMine, hits.OnOthers,
-               netlink::RoundTripMs());
+               netlink::RoundTripMs(), netlink::Extended() ? 1 : 0);
   std::fflush(file_);
 }
 

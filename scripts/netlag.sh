@@ -26,6 +26,11 @@
 #                counted that the shooter never saw
 #   reversals    times the other vehicle's life bar went up to a life its
 #                owner never had there
+#   resume       roaming matches lose the link for 3 s (the client's side
+#                taken down): the longest time, over both sides, from the
+#                link's return to the first record taken again (and
+#                whether the match went on); the drop and the second after
+#                it are left out of the error and the jumps
 # Everything (namespaces, hub, filters, runners) is removed at the end, also
 # when the script fails or is interrupted. Needs root and the packages of
 # WR_NETLAG=1 scripts/install-deps.sh.
@@ -55,8 +60,12 @@ else
 fi
 source "$root/scripts/lib/scratch.sh"
 exchanges=("$@")
+# The usage line names --exchange when the runner has it (read whole: the
+# runner exits non-zero after --help, which a pipe under pipefail fails on).
+speaks_both=0
+case "$("$runner" --help 2>&1 || true)" in *--exchange*) speaks_both=1 ;; esac
 if [ ${#exchanges[@]} -eq 0 ]; then
-  if "$runner" --help 2>&1 | grep -q -- "--exchange"; then exchanges=(design extended); else exchanges=(design); fi
+  if [ "$speaks_both" = 1 ]; then exchanges=(design extended); else exchanges=(design); fi
 fi
 rtts=(${WR_NETLAG_RTTS:-0 20 50 100 200})
 kinds=(${WR_NETLAG_KINDS:-duel roaming})
@@ -80,8 +89,7 @@ play_match() {
     hostshot=(--shot-at "$WR_NETLAG_SHOT")
     clientshot=(--shot-at "$(seq -s, $(( WR_NETLAG_SHOT - 40 )) $(( WR_NETLAG_SHOT + 10 )))")
   fi
-  [ ${#exchanges[@]} -gt 1 ] || [ "$exchange" != "design" ] && extra=(--exchange "$exchange")
-  "$runner" --help 2>&1 | grep -q -- "--exchange" || extra=()
+  [ "$speaks_both" = 1 ] && extra=(--exchange "$exchange")
   net_match_args=(--autopilot "$pilot" "${extra[@]}")
   net_match_host_args=(--seed $(( 100 + n )) "${hostshot[@]}")
   net_match_client_args=(--seed $(( 200 + n )) "${clientshot[@]}")
@@ -89,7 +97,18 @@ play_match() {
   # its outcome), at most 150 s after the join; roaming 45 s.
   local frames=9600
   [ "$kind" = "roaming" ] && frames=2900
+  # Roaming matches lose the link for 3 s, 20 s after the start (the match
+  # runs from about 7 s): the wall-clock start and end go into "drop".
+  if [ "$kind" = "roaming" ]; then
+    ( sleep 20.2
+      echo "$(date +%s%3N)" > "$dir/drop"
+      ip -n "${tag}b$k" link set wrb down
+      sleep 3
+      ip -n "${tag}b$k" link set wrb up
+      echo "$(date +%s%3N)" >> "$dir/drop" ) &
+  fi
   net_match "$dir" "${tag}a$k" "${tag}b$k" "10.77.$k.1" "$frames" 200
+  wait || true
 }
 
 play_link() {

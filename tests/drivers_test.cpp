@@ -137,6 +137,36 @@ TEST_F(DriversTest, ARemoteVehicleActsOnEachSetOfControlsForOneFrame) {
   EXPECT_LT(n->Speed, speed) << "without new controls it coasts";
 }
 
+// Both vehicles wrecked in the same frame: the other player's wreck falls
+// as long as our own (it obeys no controls and keeps no grip once wrecked),
+// so both leave together; told that its record is 100 ms old, it leaves
+// about 100 ms sooner, as its owner's wreck does on the owner's side.
+TEST_F(DriversTest, TheOtherPlayersWreckFallsAsLongAsItsOwners) {
+  struct Case {
+    float lead;
+    int sooner;  // frames
+  } cases[] = {{0, 0}, {0.1f, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lead);
+    auto player = Place<myunit>(0, {1000, 0, 0}, 0);
+    auto n = Place<netunit>(0, {0, 0, 0}, 16384, 1);
+    Run(1);
+    n->TakeState(n->Location, n->Rotation, {}, c.lead);
+    n->bForward = true;
+    player->Life = n->Life = 0;
+    int mineLeft = -1, theirsLeft = -1;
+    for (int f = 1; f < 400 && (mineLeft < 0 || theirsLeft < 0); f++) {
+      Frame();
+      if (mineLeft < 0 && !IterateLive<myunit>()) mineLeft = f;
+      if (theirsLeft < 0 && !IterateLive<netunit>()) theirsLeft = f;
+    }
+    ASSERT_GT(mineLeft, 60) << "a wreck falls for a while";
+    EXPECT_NEAR(mineLeft - theirsLeft, c.sooner, 1);
+    KillAll<Actor>();
+    Run(1);
+  }
+}
+
 struct KeyRun {
   Vector at, velocity;
   float speed, yaw;

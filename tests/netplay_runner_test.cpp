@@ -16,6 +16,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <random>
 #include <thread>
 
@@ -99,6 +102,12 @@ class GameRun {
     auto until = Clock::now() + std::chrono::seconds(seconds);
     while (Running() && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return done_ ? status_ : -1;
+  }
+  // Stops or continues the runner itself (the child of its time limit).
+  void Signal(int sig) {
+    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+    pid_t runner = 0;
+    if (children >> runner && runner > 0) kill(runner, sig);
   }
   std::string Err() const {
     std::string s;
@@ -226,6 +235,7 @@ class NetplayRunnerTest : public GameDirTest {
       if (peer && peer->sock >= 0) {
         std::string got = peer->Read();
         inbox += got;
+        everything += got;
         if (!got.empty() && !reply.empty()) peer->Send(reply);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -239,6 +249,7 @@ class NetplayRunnerTest : public GameDirTest {
     while (Clock::now() < until) {
       std::string got = peer.Read();
       inbox += got;
+      everything += got;
       size_t at = inbox.find(bytes);
       if (at != std::string::npos) {
         inbox.erase(0, at + bytes.size());
@@ -273,7 +284,24 @@ class NetplayRunnerTest : public GameDirTest {
     return -1;
   }
   std::string inbox;
+  std::string everything;  // all the peer ever read
 };
+
+// The exchange each line of a runner's network log names (its last field:
+// 0 the plain exchange, 1 the step exchange), counted in a match.
+std::map<int, int> ExchangesInMatch(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);  // the field names
+  std::map<int, int> count;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> f{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+    if (f.size() < 18 || f[2] != "0" || f[3] != "1") continue;  // mode: the match, started
+    count[std::stoi(f.back())]++;
+  }
+  return count;
+}
 
 // The runner's client plays a match and a rematch against the peer, which
 // slips in a bad choice, NaN, random bytes and a record sent a byte at a time.
@@ -288,7 +316,7 @@ TEST_F(NetplayRunnerTest, PeerPlaysTheOtherSideAndMisbehaves) {
   Add(keys, Tap(760, "z"));   // the rematch's choice
   Add(keys, Tap(1240, "z"));  // retry again: the peer finishes
   Keys("k.keys", keys);
-  GameRun runner(dir_.string(), "--pace --frames 1330 --seed 3 --keys k.keys --trace t.jsonl");
+  GameRun runner(dir_.string(), "--pace --frames 1330 --seed 3 --keys k.keys --trace t.jsonl --net-log n.log");
   TraceTail t("t.jsonl");
   ASSERT_TRUE(peer.Accept(20)) << runner.Err();
 
@@ -360,6 +388,13 @@ TEST_F(NetplayRunnerTest, PeerPlaysTheOtherSideAndMisbehaves) {
   EXPECT_EQ(UnitOf(t.lines[static_cast<size_t>(second)], "netunit")["row"].num, 1);
   EXPECT_GT(FirstMode(t, kTitle, second), 1240) << "the peer finished: back to the title";
   EXPECT_EQ(t.Mode(), kTitle);
+  // The runner offered the step exchange with its choice; the peer did
+  // not, so both matches were the plain exchange, and no heartbeat came.
+  EXPECT_NE(everything.find(netplay::ChoiceBytes(0) + "WRXE"), std::string::npos);
+  EXPECT_EQ(everything.find("WRXH"), std::string::npos);
+  std::map<int, int> exchanges = ExchangesInMatch("n.log");
+  EXPECT_GT(exchanges[0], 0);
+  EXPECT_EQ(exchanges.count(1), 0u);
 }
 
 // A match that the peer floods, then resets, or just closes; the runner
@@ -447,11 +482,11 @@ TEST_F(NetplayRunnerTest, TwoRunnersPlayAMatch) {
   // Each side lives on well past its answer: a runner may fall behind its
   // pace on a busy machine, so the other's answer can come late.
   GameRun hostRun((dir_ / "host").string(),
-                  "--pace --size 320x240 --frames 2200 --seed 5 --keys k.keys --trace t.jsonl");
+                  "--pace --size 320x240 --frames 2200 --seed 5 --keys k.keys --trace t.jsonl --net-log n.log");
   TraceTail ht("host/t.jsonl");
   ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
   GameRun clientRun((dir_ / "client").string(),
-                    "--pace --size 320x240 --frames 2200 --seed 6 --keys k.keys --trace t.jsonl");
+                    "--pace --size 320x240 --frames 2200 --seed 6 --keys k.keys --trace t.jsonl --net-log n.log");
   EXPECT_EQ(clientRun.Wait(150), 0) << clientRun.Err();
   EXPECT_EQ(hostRun.Wait(30), 0) << hostRun.Err();
   TraceTail ct("client/t.jsonl");
@@ -490,6 +525,13 @@ TEST_F(NetplayRunnerTest, TwoRunnersPlayAMatch) {
   EXPECT_EQ(rowOf(ht, "netunit"), rowOf(ct, "myunit"));
   EXPECT_EQ(rowOf(ct, "netunit"), rowOf(ht, "myunit"));
   EXPECT_NE(rowOf(ct, "myunit"), 0) << "the client turned to another row";
+  // Two copies of this game agreed on the step exchange: every line of
+  // the match on both sides names it.
+  for (const char* side : {"host", "client"}) {
+    std::map<int, int> exchanges = ExchangesInMatch((dir_ / side / "n.log").string());
+    EXPECT_GT(exchanges[1], 100) << side;
+    EXPECT_EQ(exchanges.count(0), 0u) << side;
+  }
 }
 
 
@@ -761,6 +803,85 @@ TEST_F(NetplayRunnerTest, EscapeOnOneSideEndsTheMatchOnTheOther) {
               escape, hostEscape, shown, shown - hostEscape, title, title - hostEscape);
 }
 
+// Two copies on the step exchange; the host's runner is stopped (SIGSTOP)
+// on the client's waiting screen, or in the match for three seconds or for
+// good. The client names the silence within three seconds; a pause of
+// three seconds does not end the match, which goes on once the host runs
+// again; a host stopped for good is given up after five seconds.
+struct FrozenCopyCase {
+  enum Where { Waiting, MatchPause, MatchFrozen };
+  const char* name;
+  const char* what;
+  Where where;
+};
+const FrozenCopyCase kFrozenCopyCases[] = {
+    {"Waiting", "stopped on the client's waiting screen", FrozenCopyCase::Waiting},
+    {"MatchPause", "stopped for 3 s in the match", FrozenCopyCase::MatchPause},
+    {"MatchFrozen", "stopped for good in the match", FrozenCopyCase::MatchFrozen},
+};
+void PrintTo(const FrozenCopyCase& c, std::ostream* os) { *os << c.what; }
+class FrozenCopy : public NetplayRunnerTest, public ::testing::WithParamInterface<FrozenCopyCase> {};
+
+TEST_P(FrozenCopy, IsNamedSoonAndGivenUpOnlyWhenItStays) {
+  using enum FrozenCopyCase::Where;
+  const FrozenCopyCase& c = GetParam();
+  uint32_t hostPort = nettest::FreePort(), clientPort = nettest::FreePort();
+  TwoSides(Ini(hostPort, clientPort), Ini(clientPort, hostPort));
+  std::vector<std::string> host = HostJoin();
+  Add(host, Tap(c.where == Waiting ? 1200 : 360, "z"));
+  Keys("host/k.keys", host);
+  std::vector<std::string> client = ClientJoin();
+  Add(client, Tap(200, "z"));
+  Keys("client/k.keys", client);
+  GameRun hostRun((dir_ / "host").string(), "--pace --size 160x120 --frames 1600 --seed 5 --keys k.keys --trace t.jsonl");
+  TraceTail ht("host/t.jsonl");
+  ASSERT_TRUE(Until(ht, hostRun, 45)) << hostRun.Err();
+  GameRun clientRun((dir_ / "client").string(),
+                    "--pace --size 160x120 --frames 1200 --seed 6 --keys k.keys --trace t.jsonl");
+  TraceTail ct("client/t.jsonl");
+  // Stop the host once the client waits (its choice went out at 200) or
+  // once the match has run a few seconds.
+  int stopAt = 300;
+  if (c.where != Waiting) {
+    auto until = Clock::now() + std::chrono::seconds(60);
+    while (FirstMode(ct, kPlay) < 0 && Clock::now() < until && Until(ct, clientRun, ct.Frame() + 5)) {
+    }
+    ASSERT_GT(FirstMode(ct, kPlay), 0) << "the match began";
+    stopAt = FirstMode(ct, kPlay) + 200;
+  }
+  ASSERT_TRUE(Until(ct, clientRun, stopAt)) << clientRun.Err();
+  ASSERT_EQ(ct.Mode(), c.where == Waiting ? kSelect : kPlay);
+  hostRun.Signal(SIGSTOP);
+  int stopped = ct.Frame();
+  if (c.where == MatchPause) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    hostRun.Signal(SIGCONT);
+  }
+  EXPECT_EQ(clientRun.Wait(90), 0) << clientRun.Err();
+  hostRun.Signal(SIGCONT);
+  ct.Poll();
+  int shown = FirstWhere(ct, stopped, [](const json::Value& l) { return l["netfail"].num == 1; });
+  ASSERT_GT(shown, 0) << "the silence is named";
+  EXPECT_LE(shown - stopped, 3000 / 16) << "within three seconds";
+  int title = FirstMode(ct, kTitle, stopped);
+  if (c.where == MatchPause) {
+    int back = FirstWhere(ct, shown, [](const json::Value& l) { return l["netfail"].num == 0; });
+    ASSERT_GT(back, 0) << "the words go once the host runs again";
+    EXPECT_LE(back - stopped, 3000 / 16 + 1000 / 16 + 10) << "playing again within a second of the pause's end";
+    EXPECT_EQ(title, -1) << "a pause of three seconds does not end the match";
+    EXPECT_EQ(ct.lines[static_cast<size_t>(back)]["mode"].num, kPlay);
+  } else {
+    ASSERT_GT(title, 0) << "given up";
+    EXPECT_GE(title - stopped, 5000 / 16 - 5) << "after five seconds of silence";
+    EXPECT_LE(title - stopped, 5000 / 16 + 20);
+  }
+  std::printf("[frozen copy] %-40s stopped at client frame %d, named at %d, title at %d\n", c.what, stopped, shown,
+              title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, FrozenCopy, ::testing::ValuesIn(kFrozenCopyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A client finds a waiting host without typing: the host's runner answers
 // discovery on loopback, the client's lists it, Down picks it and Z calls
 // it on the port it announced (the client's own SendPort leads nowhere).
@@ -843,7 +964,8 @@ TEST_F(NetplayRunnerTest, PlainPeerCallsTheHostAndPlaysTwoMatches) {
   Add(keys, {"outcome+230 down z", "outcome+231 up z"});  // retry
   Add(keys, {"outcome+300 down z", "outcome+301 up z"});  // the rematch's choice
   Keys("k.keys", keys);
-  GameRun runner(dir_.string(), "--pace --frames 1500 --seed 7 --keys k.keys --trace t.jsonl --autopilot duel");
+  GameRun runner(dir_.string(),
+                 "--pace --frames 1500 --seed 7 --keys k.keys --trace t.jsonl --autopilot duel --net-log n.log");
   TraceTail t("t.jsonl");
   ASSERT_TRUE(Until(t, runner, 60));
   Peer peer;
@@ -896,4 +1018,8 @@ TEST_F(NetplayRunnerTest, PlainPeerCallsTheHostAndPlaysTwoMatches) {
   EXPECT_EQ(runner.Wait(60), 0) << runner.Err();
   t.Poll();
   EXPECT_EQ(t.Mode(), kTitle) << "the peer left: back to the title";
+  EXPECT_EQ(everything.find("WRXH"), std::string::npos) << "no heartbeat to a plain peer";
+  std::map<int, int> exchanges = ExchangesInMatch("n.log");
+  EXPECT_GT(exchanges[0], 0);
+  EXPECT_EQ(exchanges.count(1), 0u) << "both matches on the plain exchange";
 }

@@ -8,9 +8,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
+#include <chrono>
+#include <thread>
 
 #include "battle/enemyunit.h"
 #include "battle/myunit.h"
+#include "battle/shot.h"
 #include "net/Udp.h"
 #include "net/interfaces.h"
 #include "net/stream_buffer.h"
@@ -20,6 +24,9 @@
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
 #include "shell/netgame/netplay.h"
+#include "shell/netgame/step_exchange.h"
+#include "math/bytes.h"
+#include "net/socket.h"
 #include "shell/screens/select.h"
 #include "tests/net_fixture.h"
 #include "tests/shell_fixture.h"
@@ -397,7 +404,9 @@ TEST_F(NetplayExchange, SelectionTakesOnlyARealChoice) {
     EXPECT_EQ(m->bRemoteReady, s.ready) << s.bytes.size();
     EXPECT_EQ(m->RemoteVehicle, s.row) << s.bytes.size();
   }
-  // Our own choice goes out as four bytes.
+  // Our own choice goes out as four bytes, with the offer of the step
+  // exchange behind them in the same write: the mark, version 1 and our
+  // datagram port.
   PeerReads();
   Hold(key::Z);
   Keys();  // the next frame would start the match
@@ -405,10 +414,15 @@ TEST_F(NetplayExchange, SelectionTakesOnlyARealChoice) {
   std::string sent;
   ASSERT_TRUE(nettest::Within([&] {
     sent += PeerReads();
-    return sent.size() >= 4;
+    return sent.size() >= netplay::kOfferSize;
   }));
-  EXPECT_EQ(sent, U32(0));
+  ASSERT_EQ(sent.size(), netplay::kOfferSize);
+  EXPECT_EQ(sent.substr(0, 4), U32(0));
+  EXPECT_EQ(sent.substr(4, 6), std::string("WRXE\x01\0", 6));
+  EXPECT_EQ(bytes::U16(sent, 10), net::LocalPort(test_::udp->Side.Sock));
+  EXPECT_NE(bytes::U16(sent, 10), 0);
   EXPECT_EQ(m->bLocalReady, 1);
+  EXPECT_FALSE(netlink::PeerIsCopy()) << "a plain choice came: a plain peer";
 }
 
 TEST_F(NetplayExchange, EndOfMatchAnswersBothWays) {
@@ -710,6 +724,387 @@ TEST_F(NetplayExchange, ConnectionFailedIsDrawnOverTheReadyBanner) {
   }
   ASSERT_GE(banner, 0) << "READY shows";
   EXPECT_GT(failed, banner);
+}
+
+// The other copy's datagram side for the step exchange: a datagram socket
+// on 127.0.0.1 that reads what the game sends and sends it records.
+class CopySide {
+ public:
+  CopySide() {
+    sock = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_in sa = nettest::LoopbackAt(0);
+    bind(sock, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    port = net::LocalPort(sock);
+  }
+  ~CopySide() { close(sock); }
+  // Every datagram waiting, as records (a datagram that is none fails the test).
+  std::vector<netplay::StepRecord> Records() {
+    std::vector<netplay::StepRecord> got;
+    char buf[2048];
+    for (ssize_t n; (n = recv(sock, buf, sizeof buf, MSG_DONTWAIT)) > 0;) {
+      netplay::StepRecord r;
+      EXPECT_TRUE(netplay::StepRecord::Read(std::string_view(buf, static_cast<size_t>(n)), &r));
+      got.push_back(r);
+    }
+    return got;
+  }
+  // A record of match `match` with sequence number `seq`, at x, to the game.
+  void Send(uint8_t match, uint32_t seq, float x, float life = 60) {
+    netplay::StepRecord r;
+    r.Match = match;
+    r.Seq = seq;
+    r.WorldMs = seq * 16;
+    r.State.Location = {x, 0, -100};
+    r.State.Life = life;
+    std::string bytes = r.toBytes();
+    sockaddr_in to = nettest::LoopbackAt(net::LocalPort(test_::udp->Side.Sock));
+    ASSERT_EQ(sendto(sock, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  int sock = -1;
+  uint16_t port = 0;
+};
+
+// The step exchange agreed with a peer that offers it on the selection
+// screen: both chose, and the match starts on the step exchange.
+class NetplaySteps : public NetplayExchange {
+ protected:
+  void TearDown() override {
+    netlink::OfferSteps(true);
+    NetplayExchange::TearDown();
+  }
+  std::shared_ptr<netunit> Agree() {
+    Mother* m = Actor::M;
+    m->Mode = world::GAME_SELECT;
+    test_::SelectStart();
+    Tap(key::Z);  // our choice first, with our offer
+    PeerSends(netplay::OfferBytes(2, copy.port));
+    Keys();
+    EXPECT_EQ(m->bRemoteReady, 1);
+    EXPECT_EQ(m->RemoteVehicle, 2);
+    EXPECT_TRUE(netlink::PeerIsCopy());
+    EXPECT_TRUE(netlink::Extended());
+    KillAll<selector>();
+    return StartMatch();
+  }
+  CopySide copy;
+};
+
+// One record a world step goes out as a datagram, numbered one after the
+// other; of what arrives the newest wins: an older or repeated record, or
+// one of another match, moves nothing. The stream carries the heartbeat
+// and the answer.
+TEST_F(NetplaySteps, RecordsGoOneAStepAndTheNewestWins) {
+  Mother* m = Actor::M;
+  auto remote = Agree();
+  std::string stream = PeerReads();
+  EXPECT_EQ(stream.substr(0, netplay::kOfferSize), netplay::OfferBytes(0, net::LocalPort(test_::udp->Side.Sock)))
+      << "our choice carried our offer";
+  for (int i = 0; i < 5; i++) {
+    platform_->AdvanceClock(16);
+    Keys();
+  }
+  std::vector<netplay::StepRecord> sent;
+  ASSERT_TRUE(nettest::Within([&] {
+    for (auto& r : copy.Records()) sent.push_back(r);
+    return sent.size() >= 5;
+  }));
+  ASSERT_EQ(sent.size(), 5u) << "one a step";
+  for (size_t i = 1; i < sent.size(); i++) EXPECT_EQ(sent[i].Seq, sent[i - 1].Seq + 1);
+  EXPECT_EQ(sent[0].Match, 1);
+  EXPECT_EQ(sent[0].State.Location.X, -300) << "our vehicle's place";
+  EXPECT_NE(PeerReads().find(netplay::kHeartbeat), std::string::npos) << "the stream beats";
+
+  struct Step {
+    const char* what;
+    std::vector<std::pair<uint8_t, uint32_t>> records;  // (match, seq); x is the seq
+    float x;
+  } steps[] = {
+      {"the first", {{1, 5}}, 5},
+      {"older and repeated", {{1, 3}, {1, 5}}, 5},
+      {"two in one step: the newer", {{1, 9}, {1, 8}}, 9},
+      {"of another match", {{2, 20}, {0, 30}}, 9},
+      {"newer again", {{1, 10}}, 10},
+  };
+  uint64_t before = netlink::RecordsIn();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    for (auto [match, seq] : s.records) copy.Send(match, seq, static_cast<float>(seq));
+    ASSERT_TRUE(nettest::Waiting(test_::udp->Side.Sock, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Keys();
+    EXPECT_EQ(remote->Location.X, s.x);
+  }
+  EXPECT_EQ(netlink::RecordsIn() - before, 3u) << "5, 9 and 10 taken";
+  PeerSends("RETRY");
+  Keys();
+  EXPECT_EQ(m->RemoteAnswer, 1) << "an early answer on the stream is kept";
+}
+
+// A copy that falls silent is named after two seconds while the match
+// goes on; a record brings play straight back; five seconds of silence
+// give the match up.
+TEST_F(NetplaySteps, SilenceIsNamedSoonAndGivenUpOnlyLater) {
+  Mother* m = Actor::M;
+  auto remote = Agree();
+  uint32_t seq = 1;
+  copy.Send(1, seq++, 100);
+  ASSERT_TRUE(nettest::Waiting(test_::udp->Side.Sock, 1));
+  Keys();
+  ASSERT_EQ(remote->Location.X, 100);
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    for (int ms = 0; ms < 1900; ms += 100) {
+      platform_->AdvanceClock(100);
+      Keys();
+      ASSERT_FALSE(netwatch::ConnectionFailedShown()) << ms;
+    }
+    platform_->AdvanceClock(200);
+    Keys();
+    EXPECT_TRUE(netwatch::Quiet());
+    EXPECT_TRUE(Drawn(TextsDrawn(), "Connection lost"));
+    EXPECT_EQ(m->Mode, world::GAME_PLAY) << "the match goes on";
+    // The drop ends: the first record moves the vehicle and the words go.
+    copy.Send(1, seq++, 200.0f + static_cast<float>(round));
+    ASSERT_TRUE(nettest::Waiting(test_::udp->Side.Sock, 1));
+    Keys();
+    EXPECT_EQ(remote->Location.X, 200.0f + static_cast<float>(round));
+    Keys();
+    EXPECT_FALSE(netwatch::ConnectionFailedShown());
+  }
+  for (int ms = 0; ms < 4900; ms += 100) {
+    platform_->AdvanceClock(100);
+    Keys();
+    ASSERT_EQ(m->Mode, world::GAME_PLAY) << ms;
+  }
+  platform_->AdvanceClock(200);
+  Keys();
+  EXPECT_EQ(m->Mode, world::GAME_TITLE) << "given up after five seconds of silence";
+}
+
+// Against a copy the silence rule is the same on every network screen: the
+// waiting screen (we chose, the copy beat), the match and the end-of-match
+// screen. Named after two seconds while the screen goes on, gone when the
+// other side is heard (a record in the match, a heartbeat elsewhere), and
+// given up after five seconds.
+TEST_F(NetplaySteps, ACopysSilenceIsNamedSoonOnEveryScreen) {
+  enum Where { Waiting, Match, EndOfMatch };
+  struct Case {
+    const char* what;
+    Where where;
+    int mode;
+  } cases[] = {
+      {"waiting for its choice", Waiting, world::GAME_SELECT},
+      {"in the match", Match, world::GAME_PLAY},
+      {"on the end-of-match screen", EndOfMatch, world::GAME_PLAY},
+  };
+  Mother* m = Actor::M;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Connect();
+    netwatch::Clear();
+    m->bLocalReady = m->bRemoteReady = 0;
+    m->OutcomeTime = 0;
+    m->Mode = world::GAME_SELECT;
+    test_::SelectStart();
+    Tap(key::Z);
+    PeerSends(netplay::kHeartbeat);  // it read our offer: it is a copy, still choosing
+    Keys();
+    ASSERT_TRUE(netlink::PeerIsCopy());
+    uint32_t seq = 1;
+    auto speak = [&] {
+      if (c.where == Match) {
+        copy.Send(1, seq++, 10);
+        ASSERT_TRUE(nettest::Waiting(test_::udp->Side.Sock, 1));
+      } else {
+        PeerSends(netplay::kHeartbeat);
+      }
+      Keys();
+      Keys();
+    };
+    if (c.where != Waiting) {
+      PeerSends(netplay::OfferBytes(1, copy.port));
+      Keys();
+      ASSERT_TRUE(netlink::Extended());
+      KillAll<selector>();
+      if (!Iterate<netunit>()) StartMatch();
+      m->Mode = world::GAME_PLAY;
+      if (c.where == EndOfMatch) m->OutcomeTime = 4;
+    }
+    speak();
+    for (int ms = 0; ms < 1900; ms += 100) {
+      platform_->AdvanceClock(100);
+      Keys();
+      ASSERT_FALSE(netwatch::ConnectionFailedShown()) << ms;
+    }
+    platform_->AdvanceClock(200);
+    Keys();
+    EXPECT_TRUE(netwatch::Quiet());
+    EXPECT_EQ(m->Mode, c.mode) << "the screen goes on";
+    speak();
+    EXPECT_FALSE(netwatch::ConnectionFailedShown()) << "heard again";
+    for (int ms = 0; ms < 4900; ms += 100) {
+      platform_->AdvanceClock(100);
+      Keys();
+      ASSERT_EQ(m->Mode, c.mode) << ms;
+    }
+    platform_->AdvanceClock(200);
+    Keys();
+    EXPECT_EQ(m->Mode, world::GAME_TITLE) << "given up after five seconds of silence";
+  }
+}
+
+// Shots travel as events. Ours: the shot our vehicle fires rides in every
+// record that follows, and so does our word that it struck the other
+// vehicle. Theirs: a shot fired 100 ms ago on the other side flies here
+// from where it was fired, moved on by its age up to 150 ms; a shot seen
+// again is not flown twice, one fired long ago not at all, one whose way
+// crosses our vehicle starts where it meets it; the other vehicle's fire
+// key fires nothing of its own. A shot flown here takes no life when it
+// meets us: the other side's word that it struck does, once, and only for
+// a shot whose way passed our vehicle.
+TEST_F(NetplaySteps, ShotsTravelAsEventsAndStrikeOnTheShootersWord) {
+  Mother* m = Actor::M;
+  auto remote = Agree();
+  auto me = Iterate<myunit>();
+  ASSERT_TRUE(me);
+  me->Location = {0, 0, 0};
+  // A world step: the clock moves on as the world's would.
+  auto step = [&] {
+    m->WorldUs += Mother::kStepUs;
+    platform_->AdvanceClock(16);
+    Keys();
+  };
+  step();
+  auto mine = Spawn<shot>(me.get());
+  mine->Tick(0.016f);  // aimed and on its way
+  step();
+  remote->Location = mine->Location;
+  mine->Touch(remote.get());  // it strikes the other vehicle
+  step();
+  std::vector<netplay::StepRecord> sent;
+  ASSERT_TRUE(nettest::Within([&] {
+    for (auto& r : copy.Records()) sent.push_back(r);
+    return sent.size() >= 3;
+  }));
+  EXPECT_EQ(sent[0].Shots, 0);
+  for (size_t i = 1; i < sent.size(); i++) {
+    ASSERT_EQ(sent[i].Shots, 1) << "in every record after it";
+    EXPECT_EQ(sent[i].Shot[0].Id, 1u);
+    EXPECT_LT(sent[i].Shot[0].At.vsize(), 100) << "fired where our vehicle is";
+  }
+  EXPECT_EQ(sent[1].Strikes, 0);
+  ASSERT_EQ(sent[2].Strikes, 1) << "our word that it struck";
+  EXPECT_EQ(sent[2].Struck[0], 1u);
+  EXPECT_FLOAT_EQ(remote->Life, 100) << "the other vehicle's life is its owner's";
+  KillAll<shot>();
+
+  struct Case {
+    const char* what;
+    uint32_t id;
+    Vector from;
+    uint32_t ageMs;  // on the shooter's side
+    uint32_t struck;  // the shot the other side says struck us (0: none)
+    bool flies;
+    float z;     // where it starts
+    float life;  // our vehicle's life afterwards
+  } cases[] = {
+      {"100 ms old, away from us", 1, {0, 0, 3000}, 100, 0, true, 3000 + 2600 * 0.1f, 64},
+      {"the same shot again", 1, {0, 0, 3000}, 100, 0, false, 0, 64},
+      {"400 ms old: moved on by 150 ms only", 2, {0, 0, 3000}, 400, 0, true, 3000 + 2600 * 0.15f, 64},
+      {"a second old: not flown", 3, {0, 0, 3000}, 1000, 0, false, 0, 64},
+      {"its way crosses our vehicle: it starts there, and only sparks", 4, {0, 0, -200}, 140, 0, true, 0, 64},
+      {"a word that a shot far from us struck is refused", 4, {0, 0, -200}, 140, 1, false, 0, 64},
+      {"the word that the crossing shot struck", 4, {0, 0, -200}, 140, 4, false, 0, 54},
+      {"the same word again", 4, {0, 0, -200}, 140, 4, false, 0, 54},
+      {"a word about a shot never seen", 4, {0, 0, -200}, 140, 9, false, 0, 54},
+  };
+  uint32_t seq = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    netplay::StepRecord r;
+    r.Match = 1;
+    r.Seq = ++seq;
+    r.WorldMs = 50000;
+    r.State.Location = {2000, 0, 2000};
+    r.State.Life = 60;
+    r.State.Keys = 16;  // Z held
+    r.Shots = 1;
+    r.Shot[0] = {c.id, r.WorldMs - c.ageMs, c.from, {0, 0, 0}, 0};
+    r.Strikes = c.struck ? 1 : 0;
+    r.Struck[0] = c.struck;
+    std::string bytes = r.toBytes();
+    sockaddr_in to = nettest::LoopbackAt(net::LocalPort(test_::udp->Side.Sock));
+    ASSERT_EQ(sendto(copy.sock, bytes.data(), bytes.size(), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&to), sizeof to),
+              static_cast<ssize_t>(bytes.size()));
+    ASSERT_TRUE(nettest::Waiting(test_::udp->Side.Sock, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    step();
+    std::vector<std::shared_ptr<shot>> flying;
+    for (auto& s : IterateAll<shot>())
+      if (!mother::Dying(s.get())) flying.push_back(s);
+    ASSERT_EQ(flying.size(), c.flies ? 1u : 0u);
+    if (c.flies) {
+      flying[0]->Tick(0);  // its start: it keeps the shooter's aim
+      EXPECT_EQ(flying[0]->Owner.get(), remote.get()) << "the other vehicle's shot";
+      EXPECT_NEAR(flying[0]->Location.X, 0, 1);
+      EXPECT_NEAR(flying[0]->Location.Z, c.z, 60) << "z " << flying[0]->Location.Z;
+      EXPECT_NEAR(flying[0]->Velocity.Z, shot::Speed, 1);
+    }
+    EXPECT_FLOAT_EQ(me->Life, c.life) << "our side decides the damage, on the shooter's word";
+    remote->Tick(0.016f);  // its controls act: Z held
+    for (auto& s : IterateAll<shot>())
+      EXPECT_TRUE(mother::Dying(s.get()) || (!flying.empty() && s == flying[0])) << "no shot of its own";
+    KillAll<shot>();
+  }
+}
+
+// Without both offers the match is the plain exchange: a copy told not to
+// offer reads the other's offer as a plain choice, and this game never
+// beats to a peer that did not offer. Either way only the four-byte
+// choice goes out, then records on the stream.
+TEST_F(NetplayExchange, WithoutBothOffersThePlainExchangeIsPlayed) {
+  struct Case {
+    const char* what;
+    bool offering;
+    bool peerOffers;
+  } cases[] = {{"we do not offer", false, true}, {"the peer does not offer", true, false}};
+  Mother* m = Actor::M;
+  CopySide copy;
+  std::shared_ptr<netunit> remote;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Connect();
+    netlink::OfferSteps(c.offering);
+    m->bLocalReady = m->bRemoteReady = 0;
+    m->Mode = world::GAME_SELECT;
+    test_::SelectStart();
+    Tap(key::Z);
+    PeerSends(c.peerOffers ? netplay::OfferBytes(3, copy.port) : U32(3));
+    platform_->AdvanceClock(1000);
+    Keys();
+    EXPECT_EQ(m->RemoteVehicle, 3);
+    EXPECT_FALSE(netlink::PeerIsCopy());
+    std::string sent;
+    ASSERT_TRUE(nettest::Within([&] {
+      sent += PeerReads();
+      return sent.size() >= 4;
+    }));
+    EXPECT_EQ(sent.substr(0, 4), U32(0));
+    EXPECT_EQ(sent.find(netplay::kHeartbeat), std::string::npos) << "no heartbeat";
+    EXPECT_EQ(sent.size(), c.offering ? netplay::kOfferSize : 4u);
+    EXPECT_FALSE(netlink::Extended());
+    KillAll<selector>();
+    if (!remote) remote = StartMatch();
+    m->Mode = world::GAME_PLAY;
+    m->bReceivedState = 0;
+    remote->Location = {500, 0, 500};
+    PeerSends(Record(0, {77, 0, 1}, {}, {}, 50));
+    Keys();
+    EXPECT_EQ(remote->Location.X, 77) << "records on the stream";
+    EXPECT_TRUE(copy.Records().empty()) << "no datagram";
+  }
+  netlink::OfferSteps(true);
 }
 
 TEST_F(KeysTestNet, HostWaitingScreenShowsThisMachinesAddressesAndPort) {

@@ -1,5 +1,5 @@
 # The two screenshots of scripts/netlag.sh taken at the same moment: the
-# host's frame F of the first 100 ms duel and the client's shot whose frame
+# host's frame F of the first 100 ms duel of each exchange and the client's shot whose frame
 # began nearest to it in wall-clock time. Usage: netlag_shots.py OUT F
 import glob
 import os
@@ -23,15 +23,19 @@ def walls(path):
 for rtt in sorted(glob.glob(os.path.join(out, "link*", "rtt"))):
     if open(rtt).read().strip() != "100":
         continue
-    match = glob.glob(os.path.join(os.path.dirname(rtt), "*-duel-1"))[0]
-    host, client = walls(os.path.join(match, "host", "net.log")), walls(os.path.join(match, "client", "net.log"))
-    shots = sorted(glob.glob(os.path.join(match, "client", "ss", "shot*.bmp")))
-    first = frame - 40
-    at = host.get(frame)
-    best = min(range(len(shots)), key=lambda i: abs(client.get(first + i, 0) - at))
-    os.makedirs(os.path.join(out, "shots"), exist_ok=True)
-    shutil.copy(os.path.join(match, "host", "ss", "shot0001.bmp"), os.path.join(out, "shots", "host.bmp"))
-    shutil.copy(shots[best], os.path.join(out, "shots", "client.bmp"))
-    print("screenshots at 100 ms: host frame %d, client frame %d, %d ms apart -> %s/shots/" % (
-        frame, first + best, abs(client.get(first + best, 0) - at), out))
+    for match in sorted(glob.glob(os.path.join(os.path.dirname(rtt), "*-duel-1"))):
+        exchange = os.path.basename(match).split("-")[0]
+        host, client = walls(os.path.join(match, "host", "net.log")), walls(os.path.join(match, "client", "net.log"))
+        shots = sorted(glob.glob(os.path.join(match, "client", "ss", "shot*.bmp")))
+        first = frame - 40
+        at = host.get(frame)
+        if not shots or at is None or not os.path.exists(os.path.join(match, "host", "ss", "shot0001.bmp")):
+            print("%s: no screenshots at 100 ms (the duel ended before frame %d)" % (exchange, frame))
+            continue
+        best = min(range(len(shots)), key=lambda i: abs(client.get(first + i, 0) - at))
+        os.makedirs(os.path.join(out, "shots"), exist_ok=True)
+        shutil.copy(os.path.join(match, "host", "ss", "shot0001.bmp"), os.path.join(out, "shots", exchange + "-host.bmp"))
+        shutil.copy(shots[best], os.path.join(out, "shots", exchange + "-client.bmp"))
+        print("%s screenshots at 100 ms: host frame %d, client frame %d, %d ms apart -> %s/shots/" % (
+            exchange, frame, first + best, abs(client.get(first + best, 0) - at), out))
     break  # the first link at 100 ms

@@ -124,10 +124,14 @@ def strays(shown, owned, rises_only=False):
     return found
 
 
-def side(me, other, rtt):
-    """What `me` saw of `other`'s vehicle."""
+def side(me, other, rtt, drop=None):
+    """What `me` saw of `other`'s vehicle. The time of a drop (from its start
+    to a second after its end) counts for the resume, not for the error and
+    the jumps."""
     o = Owner(other)
     rows = [r for r in me if in_match(r)]
+    if drop:
+        rows = [r for r in rows if not drop[0] <= r["wall_ms"] <= drop[1] + 1000]
     errors, jumps, worst = [], [0.0], 0.0
     reversals = len(strays(lives(me, "other_life"), lives(other, "me_life"), rises_only=True))
     for a, b in zip(rows, rows[1:]):
@@ -166,12 +170,24 @@ def side(me, other, rtt):
     }
 
 
+def resume_after_drop(rows, end):
+    """Milliseconds from the link's return to the first record taken again,
+    and whether the match was still on a second later."""
+    before = [r for r in rows if r["wall_ms"] <= end]
+    if not before or before[-1]["mode"] != PLAY:
+        return None, False
+    base = before[-1]["records"]
+    back = next((r["wall_ms"] - end for r in rows if r["wall_ms"] > end and r["records"] > base), None)
+    later = [r for r in rows if r["wall_ms"] >= end + 1000]
+    return back, bool(later) and later[0]["mode"] == PLAY
+
+
 def main():
     out, exchanges = sys.argv[1], sys.argv[2:]
     links = sorted(glob.glob(os.path.join(out, "link*")), key=lambda p: int(p.rsplit("link", 1)[1]))
     print("| exchange | round trip (ping) | records/s | error median / p95 | jump (owner's step) | worst in a second "
-          "| agree | hits counted / seen (+unseen) | reversals | round trip shown |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+          "| agree | hits counted / seen (+unseen) | reversals | round trip shown | resume after 3 s drop |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     by_rtt = {}
     for link in links:
         rtt = int(open(os.path.join(link, "rtt")).read())
@@ -186,6 +202,7 @@ def main():
                     pass
             ping = ", ".join(p for p in pings if p)
             sides, agree, decided, undecided, both_lost = [], 0, 0, 0, 0
+            resumes, went_on, drops = [], 0, 0
             matches = [m for link in by_rtt[rtt] for m in sorted(glob.glob(os.path.join(link, exchange + "-*")))]
             for match in matches:
                 host = read_log(os.path.join(match, "host", "net.log"))
@@ -203,7 +220,18 @@ def main():
                         both_lost += 1  # destroyed within about a round trip: nobody won
                     else:
                         print("outcomes differ in %s: host %d, client %d" % (match, oh, oc), file=sys.stderr)
-                sides += [side(host, client, rtt), side(client, host, rtt)]
+                try:
+                    drop = [int(x) for x in open(os.path.join(match, "drop")).read().split()]
+                except (OSError, ValueError):
+                    drop = []
+                window = drop if len(drop) == 2 else None
+                sides += [side(host, client, rtt, window), side(client, host, rtt, window)]
+                if window:
+                    drops += 1
+                    results = [resume_after_drop(rows, drop[1]) for rows in (host, client)]
+                    if all(back is not None for back, _ in results):
+                        resumes.append(max(back for back, _ in results))
+                    went_on += 1 if all(on for _, on in results) else 0
             if not sides:
                 continue
             errors = [e for s in sides for e in s["errors"]]
@@ -211,14 +239,16 @@ def main():
             rec_text = "%.1f-%.1f" % (min(rec), max(rec)) if rec else "-"
             jump = max(sides, key=lambda s: s["jump"])
             shown = [s["rtt_shown"] for s in sides if s["rtt_shown"] is not None]
-            print("| %s | %d ms (%s ms) | %s | %.0f / %.0f | %.0f (%.0f) | %.2f | %d of %d%s | %d of %d%s | %d | %s |" % (
+            resume = "-" if not drops else "%s ms, went on %d of %d" % (
+                ", ".join("%.0f" % r for r in resumes) or "never", went_on, drops)
+            print("| %s | %d ms (%s ms) | %s | %.0f / %.0f | %.0f (%.0f) | %.2f | %d of %d%s | %d of %d%s | %d | %s | %s |" % (
                 exchange, rtt, ping or "?", rec_text, percentile(errors, 0.5), percentile(errors, 0.95),
                 jump["jump"], jump["own"], max(s["worst"] for s in sides), agree, decided,
                 (" (%d both lost)" % both_lost if both_lost else "") +
                 (" (+%d undecided)" % undecided if undecided else ""),
                 sum(s["matched"] for s in sides), sum(s["seen"] for s in sides),
                 " (+%d)" % sum(s["unseen"] for s in sides),
-                sum(s["reversals"] for s in sides), "%.0f ms" % (sum(shown) / len(shown)) if shown else "-"))
+                sum(s["reversals"] for s in sides), "%.0f ms" % (sum(shown) / len(shown)) if shown else "-", resume))
 
 
 if __name__ == "__main__":

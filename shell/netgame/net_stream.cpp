@@ -61,17 +61,40 @@ bool Plausible(const char* bytes) {
   return true;
 }
 
-bool TakeChoice(net::StreamBuffer& in, bool all, uint32_t* row) {
+bool TakeChoice(net::StreamBuffer& in, bool all, uint32_t* row, ChoiceExtras* extras) {
   bool got = false;
-  uint32_t value = 0;
-  while ((all || !got) && in.TakeU32(&value)) {
-    if (value < unit::UData.size()) {
-      *row = value;
-      got = true;
+  for (;;) {
+    if (!all && got) break;
+    std::string_view bytes = in.View();
+    if (bytes.size() < 4) break;
+    if (bytes.substr(0, 4) == kHeartbeat) {
+      in.Drop(4);
+      if (extras) extras->Heartbeats++;
       continue;
     }
-    // No row: the rest of that read is no choice either.
-    in.Drop(in.NextReadStart(0));
+    uint32_t value = bytes::U32(bytes, 0);
+    if (value >= unit::UData.size()) {
+      // No row: the rest of that read is no choice either.
+      in.Drop(4);
+      in.Drop(in.NextReadStart(0));
+      continue;
+    }
+    Offer offer;
+    Front mark = FrontIs(bytes.substr(4), kOfferMark);
+    if (mark == Front::Whole) {
+      if (bytes.size() < kOfferSize) break;  // the offer's rest is on its way
+      offer.Version = bytes::U16(bytes, 8);
+      offer.Port = bytes::U16(bytes, 10);
+      offer.bMade = offer.Version == kStepVersion && offer.Port != 0;
+      in.Drop(kOfferSize);
+    } else if (mark == Front::Start && bytes.size() > 4) {
+      break;  // the mark has begun to arrive
+    } else {
+      in.Drop(4);
+    }
+    *row = value;
+    got = true;
+    if (extras) extras->offer = offer;
   }
   return got;
 }

@@ -11,6 +11,7 @@
 
 #include "net/stream_buffer.h"
 #include "shell/netgame/netplay.h"
+#include "shell/netgame/step_exchange.h"
 
 namespace netplay {
 
@@ -19,7 +20,14 @@ namespace netplay {
 // whole choice waiting is taken and the newest row counts (the other side
 // cannot have started its match yet); without it only up to the first
 // row, and whatever follows stays for the match.
-bool TakeChoice(net::StreamBuffer& in, bool all, uint32_t* row);
+// A choice that carries an offer of the step exchange (shell/netgame/
+// step_exchange.h) is taken whole, and a heartbeat of a copy of this game
+// in front of a choice is passed over; `extras` (when given) tells of both.
+struct ChoiceExtras {
+  Offer offer;  // with the newest row taken
+  unsigned Heartbeats = 0;
+};
+bool TakeChoice(net::StreamBuffer& in, bool all, uint32_t* row, ChoiceExtras* extras = nullptr);
 
 // Where a match's reading of the stream stands; a new one for every match.
 struct MatchReader {

@@ -19,8 +19,10 @@ enum class Screen { None, Selection, Exchanging, EndOfMatch };
 
 const std::string kNothing;
 const std::string* gLost = nullptr;  // the words once lost
+bool gQuiet = false;
 uint32_t gLostAt = 0;
 Screen gScreen = Screen::None;
+bool gCopy = false;
 uint32_t gHeardAt = 0;
 uint64_t gRecordsSeen = 0, gBytesSeen = 0;
 std::string gNotice;
@@ -58,15 +60,28 @@ bool Frame(const uint8_t* keys, const uint8_t* previous, float dt) {
     Clear();
     return false;
   }
-  // A new screen starts its own count of silence.
-  if (Heard(screen) || screen != gScreen) gHeardAt = now;
+  netlink::Beat();
+  bool copy = netlink::PeerIsCopy();
+  // A new screen starts its own count of silence, and so does learning
+  // that the other side is a copy that beats.
+  if (Heard(screen) || screen != gScreen || copy != gCopy) gHeardAt = now;
   gScreen = screen;
+  gCopy = copy;
+  gQuiet = false;
   if (!gLost) {
-    // The selection screen waits for the other player's choice however long it takes.
-    bool silent = screen != Screen::Selection && now - gHeardAt >= kSilenceMs;
-    if (netlink::PeerLost()) gLost = netlink::PeerClosed() ? &kPeerLeft : &kConnectionLost;
-    else if (silent) gLost = &kConnectionLost;
-    if (gLost) gLostAt = now;
+    uint32_t silentFor = now - gHeardAt;
+    // A plain peer sends nothing while its player chooses: the selection
+    // screen waits for its choice however long it takes.
+    bool silent = copy ? silentFor >= kGiveUpMs : screen != Screen::Selection && silentFor >= kSilenceMs;
+    gQuiet = copy && silentFor >= kQuietMs;
+    if (netlink::PeerLost()) {
+      gLost = netlink::PeerClosed() ? &kPeerLeft : &kConnectionLost;
+      gLostAt = now;
+    } else if (silent) {
+      gLost = &kConnectionLost;
+      // A copy's silence has been named since kQuietMs already.
+      gLostAt = copy ? now - kLostShownMs : now;
+    }
   }
   if (!gLost) return false;
   bool leave = now - gLostAt >= kLostShownMs || test_::Pushed(keys, previous, key::Z) ||
@@ -76,16 +91,21 @@ bool Frame(const uint8_t* keys, const uint8_t* previous, float dt) {
 
 bool Lost() { return gLost != nullptr; }
 
+bool Quiet() { return gQuiet && !gLost; }
+
 const std::string& LostText() {
   Mother* m = Actor::M;
   if (m->NetPlay != 1 || (m->Mode != world::GAME_PLAY && m->Mode != world::GAME_SELECT)) return kNothing;
   if (gLost) return *gLost;
+  if (gQuiet) return kConnectionLost;
   if (m->Mode == world::GAME_PLAY && netlink::SendFailures() > 30) return kConnectionLost;
   return kNothing;
 }
 
 void Clear() {
   gLost = nullptr;
+  gQuiet = false;
+  gCopy = false;
   gScreen = Screen::None;
   gHeardAt = Now();
   gRecordsSeen = netlink::RecordsIn();

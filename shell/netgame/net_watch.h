@@ -5,7 +5,14 @@
 // records, no whole record for five seconds; on the end-of-match screen
 // nothing at all for five seconds (an answer, or the heartbeat of a copy of
 // this game). The words show for three seconds of real time, then the game
-// goes back to the title by itself, or at once with Z, X or Escape. Also
+// goes back to the title by itself, or at once with Z, X or Escape.
+// Against another copy of this game, which beats four times a second on
+// every network screen (the selection screen too, once each knows the
+// other is a copy), silence is named sooner and is not final at first:
+// after kQuietMs "Connection lost" shows while play goes on, and goes
+// again as soon as the other side is heard; only after kGiveUpMs of
+// silence is the connection given up (the words have then shown three
+// seconds), so a drop of three seconds does not end a match. Also
 // the network menu's short notices ("No answer from ...").
 #pragma once
 
@@ -15,6 +22,8 @@
 namespace netwatch {
 
 constexpr uint32_t kSilenceMs = 5000;
+constexpr uint32_t kQuietMs = 2000;
+constexpr uint32_t kGiveUpMs = kQuietMs + 3000;
 constexpr uint32_t kLostShownMs = 3000;
 constexpr float kNoticeShown = 2;  // seconds
 
@@ -29,6 +38,8 @@ bool Lost();
 // What the screen says about the connection: kPeerLeft, kConnectionLost
 // (also while more than 30 frames' sends of a match failed), or empty.
 const std::string& LostText();
+// The other side is silent for now (a copy of this game, not given up yet).
+bool Quiet();
 // The words are on the screen.
 inline bool ConnectionFailedShown() { return !LostText().empty(); }
 // Forgets the watch (a new connection, the title).

@@ -47,6 +47,16 @@ uint64_t BytesIn();
 uint64_t RecordsIn();
 // The measured round trip in milliseconds, or -1 while none is known.
 int RoundTripMs();
+// The step exchange with another copy of this game (shell/netgame/
+// step_exchange.h): whether this game offers it (on unless told off), the
+// other side is known to be a copy that offers it too, and the match of
+// this connection plays it (both offered, the datagram sides are tied).
+void OfferSteps(bool on);
+bool PeerIsCopy();
+bool Extended();
+// Once a step on every network screen: a heartbeat on the stream four
+// times a second, once the other side is known to be a copy.
+void Beat();
 // Why the last call failed, for the network menu ("No answer from ..."),
 // or empty.
 std::string CallFailure();

@@ -23,6 +23,9 @@
 #include "platform/platform.h"
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
+#include "shell/netgame/shot_events.h"
+#include "shell/netgame/step_exchange.h"
+#include "battle/shot.h"
 #include "shell/common/globals.h"
 #include "arena/map.h"
 
@@ -129,6 +132,10 @@ void HeardAt(uint32_t ms) {
   gLastHeardMs = ms;
 }
 
+void RoundTripSample(float ms) {
+  gRoundTripMs = gRoundTripMs < 0 ? ms : gRoundTripMs * 0.9f + ms * 0.1f;
+}
+
 void ForgetRoundTrip() {
   gRoundTripMs = -1;
   gHeardOnce = false;
@@ -138,10 +145,13 @@ int RoundTripMs() { return gRoundTripMs < 0 ? -1 : static_cast<int>(std::lround(
 
 float MostLife(float strength) { return std::max(strength, 0.0f) + kRepairs; }
 
-void Apply(const SendInfo& info, netunit& remote) {
+void Apply(const SendInfo& info, netunit& remote, bool shotsFromAfar) {
   // The wreck falls by itself: nothing holds it in the air.
   if (remote.bDying || remote.Life <= 0) return;
-  remote.Hold(controls::FromBits(info.Keys));
+  remote.bShotsFromAfar = shotsFromAfar;
+  Controls held = controls::FromBits(info.Keys);
+  if (shotsFromAfar) held.Fire = false;
+  remote.Hold(held);
   Vector at = info.Location;
   Vector v = {Cut(info.Velocity.X, -kFastest, kFastest), Cut(info.Velocity.Y, -kFastestUp, kFastestUp),
               Cut(info.Velocity.Z, -kFastest, kFastest)};
@@ -187,7 +197,122 @@ uint64_t gRecordsIn = 0;
 // How this match reads the stream; every selection screen starts it anew.
 netplay::MatchReader gReader;
 
+uint32_t Now() { return platform::Get().GetTicks(); }
+
+// The step exchange with another copy of this game, for one connection.
+bool gOffering = true;  // this game offers it (the runner can say no)
+struct Steps {
+  bool bPeerCopy = false;  // the other side offered it, or beats
+  uint16_t PeerPort = 0;   // its datagram port
+  bool bBeaten = false;    // a heartbeat went out
+  uint32_t BeatAt = 0;
+  uint8_t Match = 0;       // matches begun on this connection
+  bool bMatchBegun = false;
+  uint32_t Seq = 0;
+  netplay::NewestRecord Newest;
+  bool bPeerSent = false;  // the other side's newest record's clock, and when it came
+  uint32_t PeerSentMs = 0, PeerTakenAt = 0;
+};
+Steps gSteps;
+
+// A new connection, or none: the other side is not known to be a copy.
+void ForgetSteps(Tcp& c) {
+  gSteps = Steps{};
+  c.Side.close();
+  c.Side.bConnected = false;
+  c.Side.Buffers.clear();
+}
+
+bool Offering(const Tcp& c) { return gOffering && c.Side.Sock != net::NoSocket; }
+
+// The datagrams waiting; with `into` the newest record of this match is
+// kept there (true when one came), the rest dropped.
+bool TakeDatagrams(Tcp& c, netplay::StepRecord* into) {
+  static netplay::StepRecord r;
+  bool got = false;
+  while (c.Side.Receive()) {
+    if (!into || !netplay::StepRecord::Read(c.Side.LastMessage(), &r) || r.Match != gSteps.Match ||
+        !gSteps.Newest.Take(r.Seq))
+      continue;
+    *into = r;
+    got = true;
+    gRecordsIn++;
+  }
+  return got;
+}
+
+// One world step of a match between two copies: the stream's heartbeats
+// and an early answer, the newest record of the step onto the other
+// vehicle, and our record out as a datagram.
+void ExchangeSteps(Tcp& c, const uint8_t* keys) {
+  Mother* m = Actor::M;
+  if (!gSteps.bMatchBegun) {
+    gSteps.bMatchBegun = true;
+    gSteps.Match++;
+    gSteps.Newest.Clear();
+    gSteps.bPeerSent = false;
+    shot_events::BeginMatch();
+    shot::OnFired = shot_events::Fired;
+    shot::OnStruck = shot_events::Struck;
+  }
+  shot_events::Remember();
+  c.ReceiveAll();
+  netplay::CopyInput s = netplay::TakeCopyStream(c.Stream);
+  if (s.Answer != 0) m->RemoteAnswer = s.Answer;
+  static netplay::StepRecord in, out;
+  uint32_t now = Now();
+  if (TakeDatagrams(c, &in)) {
+    m->bReceivedState = 1;
+    if (auto remote = Iterate<netunit>()) {
+      netplay::Apply(in.State, *remote, true);
+      shot_events::Take(in, netplay::OneWaySeconds(), *remote);
+    }
+    gSteps.bPeerSent = true;
+    gSteps.PeerSentMs = in.SentMs;
+    gSteps.PeerTakenAt = now;
+    if (in.bEcho) {
+      uint32_t trip = now - in.EchoMs - in.HeldMs;
+      if (trip < 10000) netplay::RoundTripSample(static_cast<float>(trip));
+    }
+  }
+  out = {};
+  out.Match = gSteps.Match;
+  out.Seq = ++gSteps.Seq;
+  out.WorldMs = static_cast<uint32_t>(m->WorldUs / 1000);
+  out.SentMs = now;
+  if (gSteps.bPeerSent) {
+    out.bEcho = true;
+    out.EchoMs = gSteps.PeerSentMs;
+    out.HeldMs = now - gSteps.PeerTakenAt;
+  }
+  out.State = netplay::LocalState(keys);
+  shot_events::Fill(out);
+  c.Side.Send(out.toBytes());
+}
+
 }  // namespace
+
+void OfferSteps(bool on) { gOffering = on; }
+
+bool PeerIsCopy() {
+  Tcp* c = Channel();
+  return c && Offering(*c) && gSteps.bPeerCopy;
+}
+
+bool Extended() {
+  Tcp* c = Channel();
+  return PeerIsCopy() && c->Side.bConnected;
+}
+
+void Beat() {
+  Tcp* c = Channel();
+  if (!PeerIsCopy()) return;
+  uint32_t now = Now();
+  if (gSteps.bBeaten && now - gSteps.BeatAt < netplay::kHeartbeatMs) return;
+  gSteps.bBeaten = true;
+  gSteps.BeatAt = now;
+  c->SendByList(netplay::kHeartbeat);
+}
 
 void Host() {
   netplay::gHostAddresses = net::LocalAddresses();
@@ -207,8 +332,11 @@ void CallAt(const std::string& address, uint32_t port) {
 Join Poll() {
   Tcp* c = Channel();
   if (!c) return Join::Waiting;
-  if (c->bHost) return c->AnswerJoinCall() ? Join::Connected : Join::Waiting;
-  if (c->GetAnswer()) return Join::Connected;
+  if (c->bHost ? c->AnswerJoinCall() : c->GetAnswer()) {
+    ForgetSteps(*c);
+    return Join::Connected;
+  }
+  if (c->bHost) return Join::Waiting;
   return c->bConnecting ? Join::Waiting : Join::Failed;
 }
 
@@ -231,22 +359,41 @@ void Leave() {
   c->Buffers.clear();
   c->Stream.Clear();
   gReader = {};
+  ForgetSteps(*c);
 }
 
 void SendChoice(uint32_t row) {
-  if (Tcp* c = Channel()) c->SendByList(netplay::ChoiceBytes(row));
+  Tcp* c = Channel();
+  if (!c) return;
+  // The offer goes with every choice, made on a datagram port of its own.
+  uint16_t port = gOffering ? c->Side.OpenSide() : 0;
+  c->SendByList(port != 0 ? netplay::OfferBytes(row, port) : netplay::ChoiceBytes(row));
 }
 
 bool ReceiveChoice(uint32_t* row) {
   Tcp* c = Channel();
   if (!c) return false;
   c->ReceiveAll();
+  TakeDatagrams(*c, nullptr);  // a match's stragglers
   gReader = {};
+  gSteps.bMatchBegun = false;
+  shot::OnFired = nullptr;
+  shot::OnStruck = nullptr;
   netplay::ForgetRoundTrip();
   // Before this side has chosen the other cannot have started its match,
   // so every choice waiting is one; afterwards only the first is, and what
   // follows it (the first record) is the match's.
-  return netplay::TakeChoice(c->Stream, !Actor::M->bLocalReady, row);
+  netplay::ChoiceExtras extras;
+  bool got = netplay::TakeChoice(c->Stream, !Actor::M->bLocalReady, row, &extras);
+  if (gOffering) {
+    if (extras.Heartbeats > 0) gSteps.bPeerCopy = true;
+    if (got && extras.offer.bMade) {
+      gSteps.bPeerCopy = true;
+      gSteps.PeerPort = extras.offer.Port;
+      if (c->Side.OpenSide() != 0) c->Side.TieSide({c->PeerAddress.Number, gSteps.PeerPort});
+    }
+  }
+  return got;
 }
 
 void SendAnswer(bool retry) {
@@ -257,6 +404,10 @@ int ReceiveAnswer() {
   Tcp* c = Channel();
   if (!c) return 0;
   c->ReceiveAll();
+  if (Extended()) {
+    TakeDatagrams(*c, nullptr);
+    return netplay::TakeCopyStream(c->Stream).Answer;
+  }
   // Late records are read whole and passed over; only an answer counts.
   return netplay::TakeMatch(c->Stream, gReader).Answer;
 }
@@ -268,6 +419,10 @@ int ReceiveAnswer() {
 void Exchange(const uint8_t* keys) {
   Tcp* c = Channel();
   if (!c) return;
+  if (Extended()) {
+    ExchangeSteps(*c, keys);
+    return;
+  }
   Mother* m = Actor::M;
   // What the selection screen left after the other side's choice (its
   // first record, read together with it) counts as received in the first frame.

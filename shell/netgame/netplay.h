@@ -44,14 +44,18 @@ SendInfo LocalState(const uint8_t* keys);
 // what an honest peer can send: the place inside the arena and a height
 // band, the speed below the fastest dash, the life between 0 and its
 // vehicle's strength with twenty repairs. Once the vehicle is dying its
-// death jump plays out here and records no longer move it.
-void Apply(const SendInfo& info, netunit& remote);
+// death jump plays out here and records no longer move it. With
+// `shotsFromAfar` its shots come as events (shell/netgame/shot_events.h)
+// and its fire key fires nothing here.
+void Apply(const SendInfo& info, netunit& remote, bool shotsFromAfar = false);
 // The link's measured round trip in milliseconds (-1 while unknown), half
 // of it in seconds (0 while unknown), a message heard now (ms), and a new
 // match's fresh start.
 int RoundTripMs();
 float OneWaySeconds();
 void HeardAt(uint32_t ms);
+// A round trip measured outright (the step exchange's echoed clocks), ms.
+void RoundTripSample(float ms);
 void ForgetRoundTrip();
 // The most life an honest peer's vehicle of that strength can have.
 float MostLife(float strength);
