@@ -250,6 +250,10 @@ void Mother::ShowFrame() {
     Shot();
     bTakeShot = false;
   }
+  if (OnBeforeShow) {
+    glFinish();  // the rasterizer's work is done before the wait, not in the swap
+    OnBeforeShow();
+  }
   platform::Get().SwapBuffers();
   render_scale::FrameDone();
 }

@@ -76,6 +76,11 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   float FogStart = 0, FogEnd = 0;
   PostRenderHandler OnPostRender = nullptr;
   KeyHandler OnKeyControl = nullptr;
+  // Called once a frame's picture is finished, just before it is shown: the
+  // frame cap waits here, so frames are shown at even times however long
+  // each took to draw.
+  using ShowHandler = void (*)();
+  ShowHandler OnBeforeShow = nullptr;
 
   virtual void BackGround(const Color& color);
   virtual void SShot() { bTakeShot = true; }

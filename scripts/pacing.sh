@@ -40,7 +40,7 @@ scratch_game_dir "$root/build" "$work/run"
 # A server that has only just opened can refuse the first client: a few tries.
 for attempt in 1 2 3; do
   (cd "$work/run" && WR_SWAP_LOG="$work/swaps" LD_PRELOAD="$work/swap_clock.so" \
-    exec timeout -s KILL $((seconds + 60)) "$game" >"$work/out" 2>&1) &
+    exec timeout -s KILL $((seconds + 100)) "$game" >"$work/out" 2>&1) &
   pid=$!
   sleep 3
   [ -s "$work/swaps" ] && break
@@ -49,9 +49,22 @@ for attempt in 1 2 3; do
 done
 [ -n "$pid" ] || { echo "the game is not drawing:"; cat "$work/out"; exit 1; }
 sleep 33  # the title until its demonstration match begins
+# A slow start-up can put the demonstration's first seconds later: wait
+# until a whole second of frames has come faster than the still title's 30
+# a second (its loading pause behind it), then one second more.
+for wait in $(seq 60); do
+  tail -n "$((cap + 1))" "$work/swaps" |
+    awk 'NR > 1 && $1 - last > 25000 { slow = 1 } { last = $1 } END { exit slow ? 1 : 0 }' && break
+  sleep 0.5
+done
+sleep 1
 start="$(wc -l <"$work/swaps")"
 sleep "$seconds"
+# A demonstration decided early goes back to the title, whose scene loads
+# for about 0.3 s: the count ends at the first pause over 200 ms, and says so.
 tail -n +"$((start + 1))" "$work/swaps" | head -n -1 | awk 'NR > 1 { printf "%.3f\n", ($1 - last) / 1000 } { last = $1 }' |
+  awk '$1 > 200 { printf "a pause of %.0f ms after %d intervals (the demonstration ended): counted up to it\n", $1, NR - 1 > "/dev/stderr"; exit }
+    { print }' |
   sort -n | awk -v cap="$cap" '
   { d[++n] = $1; sum += $1 }
   END {

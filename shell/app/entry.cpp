@@ -84,12 +84,28 @@ void StartUp(const std::vector<std::string>& args) {
   m->OnCamera = CamFunc;
 }
 
+// The loop's frame cap, waited on between a frame's drawing and its showing,
+// at the cap the frame before chose.
+namespace {
+FrameCap loopCap;
+int loopFps = 0;
+
+void WaitForSlot() { loopCap.Wait(platform::Get(), loopFps); }
+}  // namespace
+
 LoopEnd Loop() {
   platform::Platform& os = platform::Get();
-  FrameCap cap;
+  loopCap = FrameCap();
   // When a key was last down or the screen last changed, for the still title's cap.
   double active = os.Seconds();
   int lastMode = -1, lastCursor = -1;
+  loopFps = CapFor(Actor::M->Mode, options::Number("FrameCap"));
+  Actor::M->OnBeforeShow = WaitForSlot;
+  struct Unhook {
+    ~Unhook() {
+      if (Actor::M) Actor::M->OnBeforeShow = nullptr;
+    }
+  } unhook;
   for (;;) {
     int type = 0;
     if (os.PollEvent(&type)) {
@@ -112,7 +128,7 @@ LoopEnd Loop() {
     if (held || Actor::M->Mode != lastMode || Actor::M->TitleCursor != lastCursor) active = os.Seconds();
     lastMode = Actor::M->Mode;
     lastCursor = Actor::M->TitleCursor;
-    cap.Wait(os, CapFor(Actor::M->Mode, options::Number("FrameCap"), os.Seconds() - active));
+    loopFps = CapFor(Actor::M->Mode, options::Number("FrameCap"), os.Seconds() - active);
   }
 }
 
