@@ -403,7 +403,7 @@ void Mother::Draw() {
   BeginView(width, height, &viewWidth, &viewHeight);
   DrawAgain(stepped_);
   render_scale::End3D();
-  SetUp2D(viewWidth, viewHeight);
+  SetUp2D(viewWidth, viewHeight, Views > 1 && OnView ? ViewLayerHeight : 0, 0);
   size_t count = std::min(stepped_, Actors.size());
   for (size_t i = 0; i < count; i++)
     if (Actor* a = Actors[i].get(); a && InHudPass(a)) a->DrawStep();
@@ -426,10 +426,11 @@ void Mother::DrawFurtherViews(int width, int height, size_t count) {
     gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
     glEnable(GL_LIGHTING);
     DrawAgain(count);
-    SetUp2D(viewWidth, viewHeight);
+    SetUp2D(viewWidth, viewHeight, ViewLayerHeight, view);
     if (OnPostRender) OnPostRender(0);
     glLoadIdentity();
   }
+  subs::SetLayer(subs::Layer{}, false);
   mother::CamPos = camPos;
   mother::CamLook = camLook;
   glViewport(0, 0, width, height);
@@ -454,10 +455,18 @@ void Mother::DrawAgain(size_t count) {
   mesh_batch::Flush();
 }
 
-void Mother::SetUp2D(int width, int height) {
+void Mother::SetUp2D(int width, int height, float layerHeight, int view) {
   glLoadIdentity();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
+  const subs::Layer layer = subs::LayerFor(width, height, layerHeight, view);
+  subs::SetLayer(layer);
+  if (layer.Own) {
+    // The view's own layer: its virtual units fill the view.
+    glScaled(world::BaseX / (layer.Right - layer.Left), world::BaseY / layer.Height(), 1);
+    glDisable(GL_DEPTH_TEST);
+    return;
+  }
   // The 2D layer keeps its 4:3 proportions in any window, centred; the 3D
   // view above fills the window.
   double aspect = static_cast<double>(width) / height, base = world::BaseX / world::BaseY;

@@ -24,6 +24,15 @@ namespace {
 Image* Font() { return mother::LoadFontImage("Fro_32.bmp"); }
 }  // namespace
 
+float FromLeft() { return subs::CurrentLayer().Left + 320; }
+float FromRight() { return subs::CurrentLayer().Right - 320; }
+float FromTop() { return subs::CurrentLayer().Top + 240; }
+float FromBottom() { return subs::CurrentLayer().Bottom - 240; }
+bool OwnLayer() { return subs::CurrentLayer().Own; }
+// A banner keeps its share of the view's height, a little less in a half,
+// to stay clear of the hint line under the life bars.
+float BannerShare() { return OwnLayer() ? subs::CurrentLayer().Height() / 480 * 0.8f : 1; }
+
 void Picture(const std::string& name, float x, float y, float scale, float alpha, unsigned blend) {
   subs::DrawImageA(mother::LoadImage(name), x, y, scale, alpha, blend);
 }
@@ -62,7 +71,8 @@ void PostRender(float dt) {
   // In the lower right corner, under the radar and right of the hint lines
   // (no wider than 480 units), unless hidden.
   if (options::Number("ShowFps") != 0)
-    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 250, 222, overlay::White, 0.55f, 0.5f);
+    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 250 + overlay::FromRight(), 222 + overlay::FromBottom(),
+                  overlay::White, 0.55f, 0.5f);
   if (const screens::Screen* screen = screens::Of(m->Mode)) screen->Draw(dt);
   play_pause::Draw();
   give_up::Draw();
@@ -80,7 +90,7 @@ void PostRender(float dt) {
       second = note.substr(note.find_first_not_of(' ', cut) == std::string::npos ? note.size()
                                                                                   : note.find_first_not_of(' ', cut));
     }
-    float top = second.empty() ? 172 : 160;
+    float top = (second.empty() ? 172 : 160) + overlay::FromBottom();
     subs::DrawPanel(0, top + (second.empty() ? 8 : 18), 632, second.empty() ? 26 : 46, {0, 0, 0, 0.7f});
     overlay::Text(first, -305, top, {1, 0.85f, 0.4f, 1}, 0.6f, 0.5f);
     if (!second.empty()) overlay::Text(second, -305, top + 20, {1, 0.85f, 0.4f, 1}, 0.6f, 0.5f);

@@ -182,7 +182,7 @@ void Draw(float dt) {
   // In a match the counters, the radar and the player's own vehicle hold
   // the lower part of the screen: the hint sits under the life bars.
   // On the title the menu reaches the foot of the screen: the hint goes on top.
-  float y = m->Mode == world::GAME_PLAY ? -136.0f : m->Mode == world::GAME_TITLE ? -236.0f : 218.0f;
+  float y = m->Mode == world::GAME_PLAY ? -136.0f + overlay::FromTop() : m->Mode == world::GAME_TITLE ? -236.0f : 218.0f;
   if (*line) Centred(line, y, kDim);
   if (m->Mode == world::GAME_SELECT && m->Cursor == 0) {
     const char* locked = LockedLine();
@@ -190,14 +190,16 @@ void Draw(float dt) {
   }
   if (!gPanel) return;
   const auto& lines = PanelLines();
-  float h = 26.0f * static_cast<float>(lines.size()) + 20;
+  // A half's lower layer takes the lines closer and a little smaller.
+  const float gap = overlay::OwnLayer() ? 22 : 26, size = overlay::OwnLayer() ? 0.5f : 0.6f;
+  float h = gap * static_cast<float>(lines.size()) + 20;
   subs::DrawPanel(0, 0, 600, h, {0, 0, 0.1f, 0.85f});
   float top = -h / 2 + 12;
   for (size_t i = 0; i < lines.size(); i++) {
     const std::string& s = lines[i];
     bool heading = i == 0 || s == "GAMEPAD";
-    overlay::Text(s, -280, top + 26.0f * static_cast<float>(i), heading ? Color{1, 0.85f, 0.3f, 1} : overlay::White,
-                  0.55f, 0.6f);
+    overlay::Text(s, -280, top + gap * static_cast<float>(i), heading ? Color{1, 0.85f, 0.3f, 1} : overlay::White,
+                  0.55f, size);
   }
 }
 

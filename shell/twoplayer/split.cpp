@@ -44,6 +44,10 @@ State g;
 
 // How far beside player 1 player 2 starts on a stage played together.
 constexpr float kBeside = 110;
+// In a match each half's overlay is laid out on a layer of its own, as wide
+// as the half and this many virtual units tall (two thirds of the whole
+// screen's 480, so its words stay readable in a half as tall as 240 pixels).
+constexpr float kHalfLayerHeight = 320;
 
 }  // namespace
 
@@ -79,6 +83,7 @@ void SetView(int view, int* width, int* height) {
   else
     glViewport(0, 0, w, h - half);
   *height = view == 0 ? half : h - half;
+  Actor::M->ViewLayerHeight = Actor::M->Mode == world::GAME_PLAY ? kHalfLayerHeight : 0;
   if (view == 1) {
     float along = Actor::M->DrawAlong;
     mother::CamPos = g.from[0] + (g.to[0] - g.from[0]) * along;

@@ -49,8 +49,10 @@ void HandOn() {
 
 void DrawScore() {
   std::string score = "P1  " + std::to_string(gWins[0]) + " - " + std::to_string(gWins[1]) + "  P2";
-  subs::DrawPanel(0, -190, 260, 40, {0, 0, 0, 0.6f});
-  overlay::Text(score, -static_cast<float>(score.size()) * 32 * 0.6f * 0.8f / 2, -202, overlay::White, 0.6f, 0.8f);
+  // At the top of the layer.
+  float top = overlay::FromTop();
+  subs::DrawPanel(0, -190 + top, 260, 40, {0, 0, 0, 0.6f});
+  overlay::Text(score, -static_cast<float>(score.size()) * 32 * 0.6f * 0.8f / 2, -202 + top, overlay::White, 0.6f, 0.8f);
 }
 
 }  // namespace versus
