@@ -97,7 +97,7 @@ TEST_F(OverlayLayoutTest, NoTextCoversAnotherTheRadarOrTheVehicleOnAnyScreen) {
        110, true},
       {"together, game over", {}, "--players 2 --mode together --stage stage02.stg --wreck-at 100:1,100:2", 420, true},
       {"versus, first secs", {}, "--players 2 --mode versus", 100, true},
-      {"versus, round won", {}, "--players 2 --mode versus --wreck-at 100:2", 140, true},
+      {"versus, round won", {}, "--players 2 --mode versus --wreck-at 100:2", 200, true},
       {"versus, paused", {"100 down p", "101 up p"}, "--players 2 --mode versus", 110, true},
       {"versus, match won", {}, "--players 2 --mode versus --wreck-at 100:2,420:2,740:2", 1200, true},
   };
