@@ -13,11 +13,21 @@ bool SameTeam(const Actor* a, const Actor* b) {
   return static_cast<const unit*>(a)->Team == static_cast<const unit*>(b)->Team;
 }
 
+namespace {
+
+// The other player's vehicle loses and gains life on its owner's side
+// alone; the change comes here in its records, so both sides see the same
+// life and its bar never jumps up and back down.
+bool LifeDecidedElsewhere(const unit& u) { return Actor::M->NetPlay == 1 && IsA<netunit>(&u); }
+
+}  // namespace
+
 void Damage(unit& victim, float amount) {
-  // The other player's vehicle loses life on its owner's side alone; the
-  // loss comes here in its records, so both sides see the same life.
-  if (Actor::M->NetPlay == 1 && IsA<netunit>(&victim)) return;
-  victim.Life -= amount;
+  if (!LifeDecidedElsewhere(victim)) victim.Life -= amount;
+}
+
+void Repair(unit& vehicle, float amount) {
+  if (!LifeDecidedElsewhere(vehicle)) vehicle.Life += amount;
 }
 
 bool ShakesLocalScreen(const Actor* a) {

@@ -11,9 +11,11 @@ namespace combat {
 // True when both are vehicles of one team. A weapon whose owner is not a
 // vehicle belongs to no team.
 bool SameTeam(const Actor* a, const Actor* b);
-// The hit takes `amount` of the victim's life (in network play never the
-// other player's vehicle's: its owner decides that).
+// The hit takes `amount` of the victim's life, a repair adds `amount` to
+// the vehicle's; in network play neither touches the other player's
+// vehicle, whose life its owner alone decides (it comes in its records).
 void Damage(unit& victim, float amount);
+void Repair(unit& vehicle, float amount);
 // Whether a shake meant for this vehicle reaches the local screen: the
 // player's own vehicle, in network play only our own side's.
 bool ShakesLocalScreen(const Actor* a);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "battle/combat.h"
 #include "battle/unit.h"
 #include "core/mother.h"
 #include "core/registry.h"
@@ -84,7 +85,7 @@ void i_repair::DP() {
 void i_repair::DoEffect(unit* vehicle) {
   // A wreck on its way out is past repair.
   if (vehicle->Life <= 0) return;
-  vehicle->Life += 50;
+  combat::Repair(*vehicle, 50);
   Spawn<LightTower>(vehicle);
   Spawn<wave>(vehicle);
 }

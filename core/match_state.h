@@ -10,6 +10,9 @@ struct MatchState {
   static constexpr int kUndecided = 0, kWon = 1, kLost = 2;
   int bStarted = 0, StartBanner = 0, Outcome = 0, NetMenuLevel = 0, LocalAnswer = 0, RemoteAnswer = 0,
       bReceivedState = 0, bLocalReady = 0, bRemoteReady = 0;
+  // Network play: kLost or kWon once a vehicle is known destroyed here,
+  // by whose was first (shell/netgame/net_outcome.h).
+  int FirstDown = 0;
   float BannerTime = 0, OutcomeTime = 0;
 };
 

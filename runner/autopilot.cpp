@@ -6,6 +6,17 @@
 
 namespace autopilot {
 
+namespace {
+
+// Firing cone, the turn's dead band, and the sensible and duel players' patience.
+constexpr float kFireDegrees = 20, kDeadBand = 6;
+constexpr float kStuckSeconds = 2.0f, kStuckDistance = 100, kBackSeconds = 1.0f;
+constexpr float kCircleSeconds = 3.0f, kCircleDegrees = 35, kStraightSeconds = 0.8f;
+// Seconds between two looks at the radar.
+constexpr float kLookMin = 0.1f, kLookMax = 0.3f;
+
+}  // namespace
+
 bool Parse(const std::string& name, Strategy* out) {
   if (name == "still-fire") *out = StillFire;
   else if (name == "newcomer") *out = Newcomer;
@@ -36,22 +47,50 @@ Held Pilot::Keys(float matchSeconds) {
   return h;
 }
 
-Held Pilot::DuelKeys(float matchSeconds, float meX, float meZ, float yaw, float targetX, float targetZ) const {
+Held Pilot::DuelKeys(float matchSeconds, float meX, float meZ, float yaw, float targetX, float targetZ) {
   constexpr float kPi = 3.14159265f;
   auto wrap = [&](float a) { return std::remainder(a, 2 * kPi); };
   float dx = targetX - meX, dz = targetZ - meZ, distance = std::hypot(dx, dz);
   float heading = yaw * 2 * kPi / 65536, bearing = std::atan2(dx, dz);
-  // Always on the move: circling the other vehicle one way and then the
-  // other (each run its own way), turning away when too close.
+  // Always on the move: weaving toward the other vehicle one way and then
+  // the other (each run its own way), turning away when too close, and
+  // firing whenever it is roughly ahead, so that a duel is soon decided.
   float phase = static_cast<float>(state_ % 628) / 100;
-  float circle = 0.9f * std::sin(matchSeconds * 0.7f + phase);
+  float circle = 0.4f * std::sin(matchSeconds * 0.7f + phase);
   if (distance < 450) circle = circle < 0 ? -1.6f : 1.6f;
   float steer = wrap(bearing + circle - heading), aim = wrap(bearing - heading);
   Held h;
+  h.Fire = std::fabs(aim) < 0.6f && distance < 3000;
+  // Headway: where it last got 100 units further, and since when.
+  float mx = meX - anchorX_, mz = meZ - anchorZ_;
+  if (!anchored_ || mx * mx + mz * mz > kStuckDistance * kStuckDistance) {
+    anchored_ = true;
+    anchorX_ = meX;
+    anchorZ_ = meZ;
+    movedAt_ = matchSeconds;
+  }
+  if (matchSeconds > 1 && matchSeconds - movedAt_ > kStuckSeconds && matchSeconds >= backUntil_) {
+    backUntil_ = matchSeconds + kBackSeconds;
+    movedAt_ = matchSeconds + kBackSeconds;
+  }
+  if (matchSeconds < backUntil_) {
+    h.Down = true;
+    (steer > 0 ? h.Right : h.Left) = true;
+    return h;
+  }
+  if (distance < nearest_ - kStuckDistance || distance < 600) {
+    nearest_ = distance;
+    nearerAt_ = matchSeconds;
+  } else if (matchSeconds - nearerAt_ > 3 && matchSeconds >= detourUntil_) {
+    detourUntil_ = matchSeconds + 1.5f;
+    nearerAt_ = detourUntil_;
+    nearest_ = 1e30f;
+    detourLeft_ = ((state_ >> (detours_++ & 15)) & 1) != 0;  // each run its own ways
+  }
+  if (matchSeconds < detourUntil_) steer = wrap(bearing + (detourLeft_ ? 1.57f : -1.57f) - heading);
   h.Up = true;
   h.Left = steer > 0.08f;
   h.Right = steer < -0.08f;
-  h.Fire = std::fabs(aim) < 0.35f && distance < 3000;
   return h;
 }
 
@@ -59,16 +98,6 @@ Held Pilot::DuelKeys(float matchSeconds, float meX, float meZ, float yaw, float 
 
 namespace autopilot {
 
-namespace {
-
-// Firing cone, the turn's dead band, and the sensible player's patience.
-constexpr float kFireDegrees = 20, kDeadBand = 6;
-constexpr float kStuckSeconds = 2.0f, kStuckDistance = 100, kBackSeconds = 1.0f;
-constexpr float kCircleSeconds = 3.0f, kCircleDegrees = 35, kStraightSeconds = 0.8f;
-// Seconds between two looks at the radar.
-constexpr float kLookMin = 0.1f, kLookMax = 0.3f;
-
-}  // namespace
 
 float AngleToTarget(const Seen& seen) {
   float dx = seen.TargetX - seen.X, dz = seen.TargetZ - seen.Z;

@@ -49,8 +49,12 @@ class Pilot {
   // The sensible player's keys for a frame at `matchSeconds`.
   Held Keys(float matchSeconds, const Seen& seen);
   // The duel's keys: this vehicle at `me` heading `yaw` (65536 a turn), the
-  // other vehicle at `target` (X and Z count).
-  Held DuelKeys(float matchSeconds, float meX, float meZ, float yaw, float targetX, float targetZ) const;
+  // other vehicle at `target` (X and Z count). Held against a wall or a
+  // pillar (no 100 units of headway in two seconds) it backs away turning
+  // for a second; more than 600 units away and no 100 units nearer for
+  // three seconds (a wall between them) it drives a quarter turn off for
+  // 1.5 s, round the wall.
+  Held DuelKeys(float matchSeconds, float meX, float meZ, float yaw, float targetX, float targetZ);
   Strategy Kind() const { return strategy_; }
 
  private:
@@ -66,6 +70,10 @@ class Pilot {
   float turningSince_ = -1;
   int turningSide_ = 0;
   float backUntil_ = -1, straightUntil_ = -1;
+  // The duel's detour: the nearest it came, since when, and until when it drives round.
+  float nearest_ = 1e30f, nearerAt_ = 0, detourUntil_ = -1;
+  bool detourLeft_ = false;
+  unsigned detours_ = 0;
   // A player reads the radar now and then, not every frame: the angle it
   // steers by, and when it looks again (its reaction times come from the
   // run's random seed).

@@ -25,7 +25,7 @@
 #include "platform/keys.h"
 #include "render/subs.h"
 #include "runner/autopilot.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/settings/config.h"
 #include "runner/preview.h"
 #include "shell/twoplayer/split.h"

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/files.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "core/light.h"
 #include "core/mother.h"
 #include "core/registry.h"

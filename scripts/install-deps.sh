@@ -2,8 +2,8 @@
 # Installs the Debian packages the game, its data baker, its Debian package
 # (scripts/package.sh) and its tests need.
 # Does nothing when everything is already there; uses sudo when not root.
-# WR_FUZZ=1 adds what the fuzz build needs; WR_NETLAG=1 what scripts/netlag.sh
-# needs to put a slow link between two network namespaces.
+# WR_FUZZ=1 adds what the fuzz build needs; WR_NETLAG=1 (set by
+# scripts/test.sh) what a slow link between two network namespaces needs.
 set -euo pipefail
 
 packages=(
@@ -22,10 +22,12 @@ if [ "${WR_FUZZ:-0}" = "1" ]; then
   packages+=(clang libclang-rt-dev llvm)
 fi
 
-# The slow-link measurement alone needs the VDE hub, its delaying filter
-# and the namespace tools; a normal set-up stays without them.
+# The slow link between two network namespaces (scripts/netlag.sh and the
+# suite's duel, which scripts/test.sh asks for) needs the VDE hub, its
+# delaying filter, the namespace tools and Python for the logs; a set-up
+# to play (scripts/play.sh) stays without them.
 if [ "${WR_NETLAG:-0}" = "1" ]; then
-  packages+=(vde-switch vde-wirefilter iproute2)
+  packages+=(vde-switch vde-wirefilter iproute2 python3)
 fi
 
 missing=()

@@ -4,6 +4,9 @@
 # game in a window on a private X server.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# The suite plays one duel across a slow link between two network
+# namespaces (tests/e2e/net_duel.sh): its VDE hub and filter come too.
+export WR_NETLAG=1
 build="$(bash "$root/scripts/setup.sh" | tail -n 1)"
 
 # One X server for the whole run, shared by every windowed test.

@@ -176,7 +176,11 @@ class BakedFontTest : public BakedPicturesTest {
  protected:
   void SetUp() override {
     BakedPicturesTest::SetUp();
-    ASSERT_TRUE(subs::LoadFont((Baked() / "font" / "Fro_32.bmp").string(), &font_));
+    // Read as the game reads it, by its name in the game's folder: the cell
+    // size comes from the name's first underscore, which a path to the
+    // checkout (/home/a_b/...) would otherwise hold.
+    Put("font/Fro_32.bmp", Bytes("font/Fro_32.bmp"));
+    ASSERT_TRUE(subs::LoadFont("font\\Fro_32.bmp", &font_));
   }
   // The coverage at (x, y) of byte c's cell, counted from the cell's top-left.
   uint8_t Coverage(int c, int x, int y) const {

@@ -13,7 +13,7 @@
 #include "battle/trap.h"
 #include "core/world.h"
 #include "platform/keys.h"
-#include "shell/screens/hints.h"
+#include "shell/screens/keys_panel.h"
 #include "shell/screens/pause.h"
 #include "shell/test_.h"
 #include "tests/vehicle_fixture.h"
@@ -31,7 +31,7 @@ class HoldTest : public VehicleTest {
     std::memset(test_::bef, 0, sizeof test_::bef);
   }
   void TearDown() override {
-    hints::ShowPanel(false);
+    keys_panel::Show(false);
     play_pause::Clear();
     Actor::M->OnKeyControl = nullptr;
     Mix_HaltChannel(-1);

@@ -73,6 +73,40 @@ TEST_F(ItemTest, RepairHealsTheLivingPastStrengthAndNeverAWreck) {
   }
 }
 
+// In network play the other player's vehicle takes the repair here (the
+// item is gone, the light shows) but its life stays what its owner's last
+// record said: otherwise its bar jumps up 50 and back down at the next
+// record. Our own vehicle heals as in single play.
+TEST_F(ItemTest, InNetworkPlayARepairNeverChangesTheOtherPlayersLifeHere) {
+  struct Case {
+    const char* what;
+    int netPlay;
+    bool remote;
+    float expected;
+  } cases[] = {
+      {"network, our vehicle", 1, false, 90},
+      {"network, the other player's vehicle", 1, true, 40},
+      {"single play, a vehicle of that class", 0, true, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KillAll<Actor>();
+    Frame();
+    Actor::M->NetPlay = c.netPlay;
+    std::shared_ptr<unit> car;
+    if (c.remote)
+      car = Place<netunit>(0, {0, 0, 0}, 0, 1);
+    else
+      car = Place<myunit>(0, {0, 0, 0}, 0);
+    car->Life = 40;
+    Drop<i_repair>({5, 0, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(car->Life, c.expected);
+    EXPECT_EQ(Live<i_repair>(), 0) << "taken either way";
+    EXPECT_GT(Live<LightTower>(), 0);
+  }
+}
+
 TEST_F(ItemTest, OneRepairItemHealsOneVehicleEvenWhenTwoTouchIt) {
   auto a = Place<myunit>(0, {-20, 0, 0}, 0);
   auto b = Place<enemyunit>(0, {20, 0, 0}, 0, 1);

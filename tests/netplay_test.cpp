@@ -16,7 +16,7 @@
 #include "net/stream_buffer.h"
 #include "render/subs.h"
 #include "shell/netgame/net_watch.h"
-#include "shell/screens/hints.h"
+#include "shell/screens/keys_panel.h"
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
 #include "shell/netgame/netplay.h"
@@ -555,7 +555,7 @@ TEST_F(NetplayExchange, TheKeysPanelChangesNothingThatIsSent) {
   Hold(key::Up);
   Hold(key::Z);
   Tap(platform::key::F1);
-  ASSERT_TRUE(hints::PanelShown());
+  ASSERT_TRUE(keys_panel::Shown());
   PeerReads();
   Keys();
   std::string sent;
@@ -566,7 +566,7 @@ TEST_F(NetplayExchange, TheKeysPanelChangesNothingThatIsSent) {
   SendInfo last;
   ASSERT_TRUE(SendInfo::Read(sent.substr(sent.size() - 44), &last));
   EXPECT_EQ(last.Keys, 2u | 16u) << "Up and Z held";
-  hints::ShowPanel(false);
+  keys_panel::Show(false);
 }
 
 // A peer that closes, resets or falls silent in a match is named on the

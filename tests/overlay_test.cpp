@@ -406,6 +406,51 @@ TEST_F(OverlayMatch, OutcomeIsDecidedWithTheLossTestFirst) {
   }
 }
 
+// A network match goes to the vehicle known destroyed first here, whichever
+// wreck leaves first (their fall takes about a second, and which lands
+// first is chance): the other side, which saw its own vehicle destroyed
+// first, shows the loss, so the two never both win. Decided once a wreck
+// has left, as in single play.
+TEST_F(OverlayMatch, NetworkOutcomeGoesToTheVehicleKnownDestroyedFirst) {
+  enum Event { MineDown, OtherDown, MineLeaves, OtherLeaves };
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    int outcome;
+  } cases[] = {
+      {"the other first, our wreck leaves first", {OtherDown, MineDown, MineLeaves}, Mother::kWon},
+      {"ours first, the other's wreck leaves first", {MineDown, OtherDown, OtherLeaves}, Mother::kLost},
+      {"the other first, its wreck leaves", {OtherDown, OtherLeaves}, Mother::kWon},
+      {"both known in one frame", {MineDown, OtherLeaves}, Mother::kLost},
+      {"ours destroyed, still falling", {MineDown}, Mother::kUndecided},
+      {"the other destroyed, still falling", {OtherDown}, Mother::kUndecided},
+  };
+  Mother* m = Actor::M;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m->Actors.clear();
+    test_::myStage = Spawn<stage>(nullptr);
+    static_cast<MatchState&>(*m) = MatchState{};
+    m->Mode = world::GAME_PLAY;
+    m->bStarted = 1;
+    m->NetPlay = 1;
+    auto mine = Player();
+    auto other = Spawn<netunit>(nullptr);
+    for (auto& u : std::initializer_list<std::shared_ptr<unit>>{mine, other}) u->Life = u->Strength = 100;
+    Render(0.01f);
+    for (Event e : c.events) {
+      if (e == MineDown) mine->Life = 0;
+      if (e == OtherDown) other->Life = 0;  // as its owner's record says
+      if (e == MineLeaves) mother::Destroy(mine.get());
+      if (e == OtherLeaves) mother::Destroy(other.get());
+      if (e == MineLeaves || e == OtherLeaves) Frame(), Frame();  // gone from the next step on
+      Render(0.01f);
+    }
+    EXPECT_EQ(m->Outcome, c.outcome);
+  }
+  m->NetPlay = 0;
+}
+
 TEST_F(OverlayMatch, OutcomeBannerHoldsThenGrowsAndFades) {
   struct Banner {
     int outcome, net;

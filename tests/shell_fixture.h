@@ -12,7 +12,7 @@
 
 #include "battle/unit.h"
 #include "core/registry.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/screens/give_up.h"
 #include "shell/settings/options.h"
 #include "shell/test_.h"

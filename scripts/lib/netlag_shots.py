@@ -20,7 +20,7 @@ def walls(path):
     return begun
 
 
-for rtt in glob.glob(os.path.join(out, "link*", "rtt")):
+for rtt in sorted(glob.glob(os.path.join(out, "link*", "rtt"))):
     if open(rtt).read().strip() != "100":
         continue
     match = glob.glob(os.path.join(os.path.dirname(rtt), "*-duel-1"))[0]
@@ -34,3 +34,4 @@ for rtt in glob.glob(os.path.join(out, "link*", "rtt")):
     shutil.copy(shots[best], os.path.join(out, "shots", "client.bmp"))
     print("screenshots at 100 ms: host frame %d, client frame %d, %d ms apart -> %s/shots/" % (
         frame, first + best, abs(client.get(first + best, 0) - at), out))
+    break  # the first link at 100 ms

@@ -90,18 +90,50 @@ def match_hits(seen, counted, window):
     return matched, used.count(False)
 
 
+def lives(rows, key):
+    """The lives a log shows in the match (me_life: the side's own vehicle;
+    other_life: the other vehicle as shown there), each change once, from
+    the first row with that vehicle on; its absence afterwards (-1, a wreck
+    gone) and a life below 0 (a wreck before its step clears it) show as 0."""
+    out = []
+    for r in rows:
+        if r["mode"] != PLAY:
+            continue
+        v = r[key]
+        if not out and v < 0:
+            continue
+        v = max(v, 0.0)
+        if not out or out[-1] != v:
+            out.append(v)
+    return out
+
+
+def strays(shown, owned, rises_only=False):
+    """The indices in `shown` of the lives that are not the owner's next ones
+    (shown must be a subsequence of what the owner had); with rises_only
+    only those above the life shown before (the bar went back up)."""
+    found, j = [], 0
+    for i, v in enumerate(shown):
+        k = j
+        while k < len(owned) and owned[k] != v:
+            k += 1
+        if k < len(owned):
+            j = k
+        elif not rises_only or (i > 0 and v > shown[i - 1]):
+            found.append(i)
+    return found
+
+
 def side(me, other, rtt):
     """What `me` saw of `other`'s vehicle."""
     o = Owner(other)
     rows = [r for r in me if in_match(r)]
     errors, jumps, worst = [], [0.0], 0.0
-    reversals = 0
+    reversals = len(strays(lives(me, "other_life"), lives(other, "me_life"), rises_only=True))
     for a, b in zip(rows, rows[1:]):
         if b["frame"] != a["frame"] + 1:
             continue
         jumps.append(step(a, b, "drawn_x", "drawn_z"))
-        if b["other_life"] > a["other_life"] and b["other_life"] - a["other_life"] != 50:
-            reversals += 1
     for r in rows:
         at = o.at(r["wall_ms"])
         if at:
@@ -140,15 +172,22 @@ def main():
     print("| exchange | round trip (ping) | records/s | error median / p95 | jump (owner's step) | worst in a second "
           "| agree | hits counted / seen (+unseen) | reversals | round trip shown |")
     print("|---|---|---|---|---|---|---|---|---|---|")
+    by_rtt = {}
+    for link in links:
+        rtt = int(open(os.path.join(link, "rtt")).read())
+        by_rtt.setdefault(rtt, []).append(link)
     for exchange in exchanges:
-        for link in links:
-            rtt = int(open(os.path.join(link, "rtt")).read())
-            try:
-                ping = open(os.path.join(link, "ping")).read().strip()
-            except OSError:
-                ping = ""
-            sides, agree, decided, undecided = [], 0, 0, 0
-            for match in sorted(glob.glob(os.path.join(link, exchange + "-*"))):
+        for rtt in sorted(by_rtt):
+            pings = []
+            for link in by_rtt[rtt]:
+                try:
+                    pings.append(open(os.path.join(link, "ping")).read().strip())
+                except OSError:
+                    pass
+            ping = ", ".join(p for p in pings if p)
+            sides, agree, decided, undecided, both_lost = [], 0, 0, 0, 0
+            matches = [m for link in by_rtt[rtt] for m in sorted(glob.glob(os.path.join(link, exchange + "-*")))]
+            for match in matches:
                 host = read_log(os.path.join(match, "host", "net.log"))
                 client = read_log(os.path.join(match, "client", "net.log"))
                 if not host or not client:
@@ -158,7 +197,12 @@ def main():
                     undecided += 1
                 else:
                     decided += 1
-                    agree += 1 if {oh, oc} == {1, 2} else 0
+                    if {oh, oc} == {1, 2}:
+                        agree += 1
+                    elif oh == oc == 2:
+                        both_lost += 1  # destroyed within about a round trip: nobody won
+                    else:
+                        print("outcomes differ in %s: host %d, client %d" % (match, oh, oc), file=sys.stderr)
                 sides += [side(host, client, rtt), side(client, host, rtt)]
             if not sides:
                 continue
@@ -170,10 +214,12 @@ def main():
             print("| %s | %d ms (%s ms) | %s | %.0f / %.0f | %.0f (%.0f) | %.2f | %d of %d%s | %d of %d%s | %d | %s |" % (
                 exchange, rtt, ping or "?", rec_text, percentile(errors, 0.5), percentile(errors, 0.95),
                 jump["jump"], jump["own"], max(s["worst"] for s in sides), agree, decided,
-                " (+%d undecided)" % undecided if undecided else "",
+                (" (%d both lost)" % both_lost if both_lost else "") +
+                (" (+%d undecided)" % undecided if undecided else ""),
                 sum(s["matched"] for s in sides), sum(s["seen"] for s in sides),
                 " (+%d)" % sum(s["unseen"] for s in sides),
                 sum(s["reversals"] for s in sides), "%.0f ms" % (sum(shown) / len(shown)) if shown else "-"))
 
 
-main()
+if __name__ == "__main__":
+    main()

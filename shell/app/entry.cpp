@@ -15,7 +15,7 @@
 #include "net/Udp.h"
 #include "render/subs.h"
 #include "shell/settings/config.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/app/frame_cap.h"
 #include "shell/settings/ini.h"
 #include "shell/settings/options.h"
@@ -26,31 +26,6 @@
 #include "stage/stage.h"
 
 namespace test_ {
-
-std::unique_ptr<Tcp> udp;
-platform::Screen* Screen = nullptr;
-std::shared_ptr<stage> myStage;
-uint8_t bef[platform::kKeyCount] = {};
-Vector V{0, 1, 0};
-const std::string AviPrms[5] = {"Acceleration", "Weight", "Braking", "Handling", "Strength"};
-std::string FirstStage = "stage01.stg";
-
-// The end of the current pause of the world, in platform milliseconds.
-static bool gPaused = false;
-static uint32_t gPauseEnd = 0;
-
-void Pause(uint32_t ms) {
-  uint32_t end = platform::Get().GetTicks() + ms;
-  if (!gPaused || static_cast<int32_t>(end - gPauseEnd) > 0) gPauseEnd = end;
-  gPaused = true;
-}
-
-bool Paused() {
-  if (gPaused && static_cast<int32_t>(platform::Get().GetTicks() - gPauseEnd) >= 0) gPaused = false;
-  return gPaused;
-}
-
-void ClearPause() { gPaused = false; }
 
 uint32_t Timer(uint32_t interval, void*) {
   if (Actor::M) Actor::M->Timer1sec();

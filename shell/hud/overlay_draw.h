@@ -10,6 +10,9 @@ namespace overlay {
 
 inline const Color White{1, 1, 1, 1};
 
+// A menu's chosen entry stands out; the others are dimmed.
+inline float MenuAlpha(bool chosen) { return chosen ? 0.99f : 0.33f; }
+
 // The picture centred at (x, y), scale times its pixel size; blend 1 adds.
 void Picture(const std::string& name, float x, float y, float scale, float alpha,
              unsigned blend = 0);
@@ -40,12 +43,5 @@ float FromBottom();
 // of their size on the column.
 bool OwnLayer();
 float BannerShare();
-
-// One mode's part of the overlay.
-void Title();
-void Network();
-void Selection();
-void Match(float dt);
-void Ending();
 
 }  // namespace overlay

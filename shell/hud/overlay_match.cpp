@@ -1,8 +1,8 @@
-// The overlay of a match: it decides victory or defeat once a side is gone,
-// times the ready, start and outcome banners (holding the vehicles for the
-// first second), moves on to the next stage or back to the title three
-// seconds after the outcome, and draws the stage title, the counters, the
-// computer drivers' life bars, the radar and the network end-of-match panel.
+// The overlay of a match: the ready and start banners (holding the vehicles
+// for the first second), the outcome banner, the stage title, the counters,
+// the computer drivers' life bars, the radar, the round trip and the score.
+#include "shell/hud/overlay_match.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,12 +17,10 @@
 #include "render/subs.h"
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
-#include "shell/screens/attract.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/hud/overlay_radar.h"
 #include "shell/twoplayer/split.h"
-#include "shell/screens/match_end.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "shell/twoplayer/versus.h"
 #include "stage/stage.h"
 
@@ -35,57 +33,6 @@ int Whole(float v) {
   if (std::isnan(v)) return 0;
   constexpr float top = static_cast<float>(std::numeric_limits<int>::max() / 2);
   return static_cast<int>(std::clamp(v, -top, top));
-}
-
-// The outcome banner: large and opaque for a second, then growing and
-// fading out by the end of the second second.
-void OutcomeBanner(const std::string& name, float t) {
-  float share = BannerShare();
-  if (t < 1) {
-    Picture(name, 0, 0, 1.5f * share, 1);
-  } else if (2 - t > 0) {
-    Picture(name, 0, 0, (t + 0.5f) * share, 2 - t);
-  }
-}
-
-void EndOfMatchPanel() {
-  Mother* m = Actor::M;
-  Picture("black.bmp", 0, 0, 8, 0.3f);
-  Text("Z: Retry", -80, -32, White, 0.6f, 0.9f);
-  Text("X: Finish", -80, 0, White, 0.6f, 0.9f);
-  std::string other = "Other's : ";
-  if (m->RemoteAnswer == 1) other += "RETRY";
-  if (m->RemoteAnswer == -1) other += "FINISH";
-  Text(other, -100, 32, White, 0.6f, 0.6f);
-}
-
-// Draws the outcome banner and advances its clock. True when the match has
-// been handed on (next stage or title): this frame's overlay is then over.
-bool Outcome(float dt) {
-  Mother* m = Actor::M;
-  if (m->Outcome != Mother::kWon && m->Outcome != Mother::kLost) return false;
-  bool won = m->Outcome == Mother::kWon;
-  const char* banner = m->NetPlay ? (won ? "str_win.bmp" : "str_lose.bmp")
-                                  : (won ? "str_clear.bmp" : "str_gover.bmp");
-  if (split::IsVersus()) banner = versus::Banner();
-  OutcomeBanner(banner, m->OutcomeTime);
-  m->OutcomeTime += dt;
-  if (!(m->OutcomeTime > 3)) return false;
-  if (m->NetPlay) {
-    EndOfMatchPanel();
-    return false;
-  }
-  if (attract::Running()) {
-    attract::Stop();  // a demonstration never goes on to another stage or the ending
-    return true;
-  }
-  if (split::IsVersus()) {
-    versus::HandOn();
-    return true;
-  }
-  // A lost stage waits for the player's choice (shell/match_end.h).
-  if (won) test_::EndStage();
-  return true;
 }
 
 void Banners(float dt) {
@@ -105,12 +52,12 @@ void Banners(float dt) {
   }
 }
 
-void StageTitle() {
+void StageTitle(bool demo) {
   const auto& s = test_::myStage;
   if (!s) return;
   // At the layer's top left.
   float x = -312 + FromLeft(), y = -232 + FromTop();
-  if (attract::Running()) {
+  if (demo) {
     Text("DEMO", x, y, White, 0.6f, 0.6f);
     return;
   }
@@ -164,7 +111,24 @@ void LifeBars() {
   }
 }
 
+// The Versus score, at the top of each half.
+void VersusScore() {
+  std::string score = "P1  " + std::to_string(versus::Wins(1)) + " - " + std::to_string(versus::Wins(2)) + "  P2";
+  float top = FromTop();
+  subs::DrawPanel(0, -190 + top, 260, 40, {0, 0, 0, 0.6f});
+  Text(score, -static_cast<float>(score.size()) * 32 * 0.6f * 0.8f / 2, -202 + top, White, 0.6f, 0.8f);
+}
+
 }  // namespace
+
+void OutcomeBanner(const std::string& name, float t) {
+  float share = BannerShare();
+  if (t < 1) {
+    Picture(name, 0, 0, 1.5f * share, 1);
+  } else if (2 - t > 0) {
+    Picture(name, 0, 0, (t + 0.5f) * share, 2 - t);
+  }
+}
 
 void ConnectionFailed() {
   const std::string& words = netwatch::LostText();
@@ -179,31 +143,16 @@ void RoundTrip() {
   Text("Ping " + std::to_string(ms) + " ms " + mark, -300 + FromLeft(), 196 + FromBottom(), White, 0.6f, 0.5f);
 }
 
-void Match(float dt) {
+void Running(float dt, bool demo) {
   Mother* m = Actor::M;
-  auto player = Iterate<myunit>();
-  if (m->Outcome == Mother::kUndecided && split::IsVersus()) {
-    versus::Decide();
-  } else if (m->Outcome == Mother::kUndecided) {
-    if (!player)
-      m->Outcome = Mother::kLost;
-    else if (!Iterate<enemyunit>())
-      m->Outcome = Mother::kWon;
-  }
-  if (!Outcome(dt)) {
-    Banners(dt);
-    if (!m->NetPlay && !split::IsVersus()) StageTitle();
-    // Each half of a shared screen shows its own player's counters.
-    Counters(split::On() ? split::Vehicle(split::DrawingPlayer()) : player);
-    LifeBars();
-    radar::Draw();
-    if (m->NetPlay == 1) RoundTrip();
-    if (split::IsVersus()) versus::DrawScore();
-  }
-  // The other side has stopped answering for a while, or went away: drawn
-  // last, over the banners and the end-of-match panel.
-  if (netwatch::ConnectionFailedShown()) ConnectionFailed();
-  match_end::Draw();
+  Banners(dt);
+  if (!m->NetPlay && !split::IsVersus()) StageTitle(demo);
+  // Each half of a shared screen shows its own player's counters.
+  Counters(split::On() ? split::Vehicle(split::DrawingPlayer()) : Iterate<myunit>());
+  LifeBars();
+  radar::Draw();
+  if (m->NetPlay == 1) RoundTrip();
+  if (split::IsVersus()) VersusScore();
 }
 
 }  // namespace overlay

@@ -11,6 +11,7 @@
 #include "core/registry.h"
 #include "render/subs.h"
 #include "arena/map.h"
+#include "shell/settings/options.h"
 #include "shell/twoplayer/split.h"
 
 namespace overlay::radar {
@@ -51,7 +52,7 @@ Square SquareOn(const subs::Layer& layer) {
   return {kLeft + layer.Right - 320, kTop + layer.Bottom - 240, kSide};
 }
 
-bool Shown() { return shown; }
+bool Shown() { return shown && options::Number("Radar") != 0; }
 void Show(bool s) { shown = s; }
 
 Color TeamColour(int team) {

@@ -18,8 +18,9 @@ struct Square {
 };
 Square SquareOn(const subs::Layer& layer);
 
-// Shown unless the options turn it off.
+// Shown unless the Radar option turns it off (or it is hidden here).
 bool Shown();
+// Hides the radar whatever the option says, or lets the option decide again.
 void Show(bool shown);
 
 // The team's colour on the radar.

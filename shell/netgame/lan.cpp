@@ -15,7 +15,7 @@
 #include "shell/settings/ini.h"
 #include "shell/netgame/netlink.h"
 #include "shell/netgame/netplay.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "core/world.h"
 #include "platform/keys.h"
 

@@ -7,7 +7,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "shell/netgame/netlink.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 
 namespace netwatch {
 
@@ -71,9 +71,7 @@ bool Frame(const uint8_t* keys, const uint8_t* previous, float dt) {
   if (!gLost) return false;
   bool leave = now - gLostAt >= kLostShownMs || test_::Pushed(keys, previous, key::Z) ||
                test_::Pushed(keys, previous, key::X) || test_::Pushed(keys, previous, key::Escape);
-  if (!leave) return false;
-  test_::Reset();
-  return true;
+  return leave;
 }
 
 bool Lost() { return gLost != nullptr; }

@@ -21,8 +21,8 @@ constexpr float kNoticeShown = 2;  // seconds
 inline const std::string kPeerLeft = "The other player left";
 inline const std::string kConnectionLost = "Connection lost";
 
-// Once a frame before the screen's own keys; true when it went back to the
-// title (the screen's keys are skipped then).
+// Once a frame before the screen's own keys; true when the game is to go
+// back to the title now (the key handler does so and skips the screen's keys).
 bool Frame(const uint8_t* keys, const uint8_t* previous, float dt);
 // The connection of this network screen is lost.
 bool Lost();

@@ -23,7 +23,7 @@
 #include "platform/platform.h"
 #include "shell/netgame/net_stream.h"
 #include "shell/netgame/netlink.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "arena/map.h"
 
 namespace netplay {

@@ -10,9 +10,11 @@
 #include "core/mother.h"
 #include "core/registry.h"
 #include "math/vector.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
+#include "shell/screens/match.h"
+#include "shell/screens/screens.h"
 #include "shell/screens/select.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "core/world.h"
 #include "stage/stage.h"
 #include "platform/keys.h"
@@ -114,3 +116,7 @@ bool Keys(const uint8_t* keys, float dt) {
 }
 
 }  // namespace attract
+
+// A demonstration is a match on screen, with its own hint line.
+const screens::Screen screens::kDemo = {
+    world::GAME_PLAY, match::Keys, match::Draw, [](float) { return "DEMO  any key ends it"; }, -136, match::Camera};

@@ -2,7 +2,7 @@
 #include "shell/screens/controls_screen.h"
 
 #include "battle/controls.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "core/world.h"
 #include "platform/key_names.h"
 #include "platform/keys.h"
@@ -10,9 +10,10 @@
 #include "render/subs.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/options_screen.h"
+#include "shell/screens/screens.h"
 #include "shell/settings/options.h"
 #include "core/notice.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 
 namespace controls_screen {
 
@@ -24,7 +25,7 @@ int gRow = 0, gPlayer = 1;
 bool gWaiting = false;
 std::string gNote;
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 // The first key pressed this frame, or 0.
 int NewKey(const uint8_t* keys) {
@@ -132,3 +133,12 @@ void Draw() {
 }
 
 }  // namespace controls_screen
+
+const screens::Screen screens::kControls = {
+    world::GAME_CONTROLS, [](const uint8_t* keys, float) { controls_screen::Keys(keys); },
+    [](float) { controls_screen::Draw(); },
+    [](float) {
+      return controls_screen::Waiting() ? "Press the new key  Esc keeps the old one"
+                                        : "Arrows choose  Z or Return change  Esc back";
+    },
+    screens::kHintFoot, nullptr};

@@ -12,8 +12,9 @@
 #include "render/subs.h"
 #include "shell/settings/options.h"
 #include "shell/hud/overlay_draw.h"
-#include "shell/app/flow.h"
-#include "shell/test_.h"
+#include "shell/screens/screens.h"
+#include "shell/screens/flow.h"
+#include "shell/common/globals.h"
 
 namespace first_choice {
 
@@ -35,7 +36,7 @@ const Row kRows[3] = {
     {difficulty::Hard, "I want them to hunt me down"},
 };
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 void Centred(const std::string& s, float y, const Color& colour, float size) {
   float advance = 32 * 0.6f * size;
@@ -95,3 +96,8 @@ void Draw() {
 }
 
 }  // namespace first_choice
+
+const screens::Screen screens::kChoose = {
+    world::GAME_CHOOSE, [](const uint8_t* keys, float) { first_choice::Keys(keys); },
+    [](float) { first_choice::Draw(); }, [](float) { return "Up/Down choose  Z start  Esc back"; },
+    screens::kHintFoot, nullptr};

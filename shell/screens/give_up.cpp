@@ -10,7 +10,8 @@
 #include "render/subs.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/pause.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
+#include "shell/screens/flow.h"
 #include "core/world.h"
 
 namespace give_up {
@@ -20,7 +21,7 @@ namespace {
 namespace key = platform::key;
 bool gAsking = false;
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 // Any key gone down this frame but Escape and the screenshot key.
 bool OtherPressed(const uint8_t* keys) {

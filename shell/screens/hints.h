@@ -1,6 +1,6 @@
-// What the keys do, on screen: the hint line at the foot of every screen,
-// naming the keys that act there, and the keys panel F1 shows over any
-// screen until a key is pressed.
+// The hint line at the foot of every screen, naming the keys that act
+// there: each screen's entry gives its words and their place (screens.h);
+// this draws them, and makes the texts that name the players' keys.
 #pragma once
 
 #include <string>
@@ -11,19 +11,20 @@ namespace hints {
 // Seconds of a match the driving hint stays up.
 constexpr float kMatchHintSeconds = 8;
 
-// The hint line for the screen in hand (empty: none), given the seconds the
-// match has run. The lines that name the players' keys name the keys in
-// force, made again only when they change: nothing is made per frame.
-const char* Line(float matchSeconds);
-// The turntable's line while the last two vehicles are still locked.
-const char* LockedLine();
+// The texts that name the players' keys in force, made again only when the
+// keys change: nothing is made per frame.
+struct KeyTexts {
+  int version = -1;
+  std::string single, network, both, select2, arena;
+  // The keys panel's lines, for one player and for two.
+  std::vector<std::string> panel, panelBoth;
+};
+const KeyTexts& Texts();
 
-// The keys panel's lines: the keyboard, then the gamepad.
-const std::vector<std::string>& PanelLines();
-bool PanelShown();
-void ShowPanel(bool shown);
+// A centred line on a dark strip, as the hint line is drawn.
+void DrawLine(const std::string& s, float y);
 
-// Draws the hint line and, when shown, the panel; counts the match's seconds.
+// Draws the hint line of the screen in hand; counts the seconds it has been up.
 void Draw(float dt);
 
 }  // namespace hints

@@ -13,7 +13,8 @@
 #include "shell/screens/attract.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/twoplayer/split.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
+#include "shell/screens/flow.h"
 #include "shell/twoplayer/versus.h"
 
 namespace match_end {
@@ -26,7 +27,7 @@ namespace key = platform::key;
 // winner's message takes a key (a player still pressing fire does not skip it).
 constexpr float kShownAfter = 3, kKeysAfter = 4;
 
-bool Pressed(const uint8_t* keys, int k) { return test_::Pushed(keys, test_::bef, k); }
+using test_::Pressed;
 
 bool AnyPressed(const uint8_t* keys) {
   for (int k = 0; k < platform::kKeyCount; k++)

@@ -1,5 +1,5 @@
 // The options screen's keys and drawing.
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/screens/options_screen.h"
 
 #include <cstdio>
@@ -12,8 +12,9 @@
 #include "render/subs.h"
 #include "shell/settings/options.h"
 #include "shell/screens/controls_screen.h"
+#include "shell/screens/screens.h"
 #include "shell/hud/overlay_draw.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "core/world.h"
 #include "platform/keys.h"
 
@@ -26,7 +27,7 @@ namespace key = platform::key;
 int gRow = 0;
 std::string gNote;
 
-bool Pressed(const uint8_t* keys, int key) { return test_::Pushed(keys, test_::bef, key); }
+using test_::Pressed;
 
 // A changed value that acts at once.
 void Changed(const std::string& key) {
@@ -117,3 +118,8 @@ void Draw() {
 }
 
 }  // namespace options_screen
+
+const screens::Screen screens::kOptions = {
+    world::GAME_OPTIONS, [](const uint8_t* keys, float) { options_screen::Keys(keys); },
+    [](float) { options_screen::Draw(); }, [](float) { return "Up/Down choose  Left/Right change  Esc back"; },
+    screens::kHintFoot, nullptr};

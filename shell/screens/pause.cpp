@@ -6,7 +6,7 @@
 #include "core/sound_volume.h"
 #include "render/subs.h"
 #include "shell/screens/attract.h"
-#include "shell/screens/hints.h"
+#include "shell/screens/keys_panel.h"
 #include "shell/hud/overlay_draw.h"
 #include "shell/screens/give_up.h"
 #include "core/world.h"
@@ -36,7 +36,7 @@ void Update() {
   if (!m) return;
   bool single = m->Mode == world::GAME_PLAY && m->NetPlay == 0;
   if (!single) gPaused = false;
-  bool held = single && (gPaused || hints::PanelShown() || give_up::Asking());
+  bool held = single && (gPaused || keys_panel::Shown() || give_up::Asking());
   if (held == m->bHeld) return;
   m->bHeld = held;
   sound_volume::Hold(held);

@@ -19,5 +19,7 @@ void Clear();
 void Update();
 // "PAUSED" over the match while paused.
 void Draw();
+// The hint line while paused.
+constexpr const char* kHint = "P resume  Esc give up";
 
 }  // namespace play_pause

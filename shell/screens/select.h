@@ -15,3 +15,11 @@ class selector : public Actor {
   // Stands at the place TurnRotation gives on the turntable.
   void Place();
 };
+
+namespace selection {
+
+// The turntable's fixed camera, in front of the vehicle at the front slot
+// (both halves of a shared screen).
+void TurntableCamera();
+
+}  // namespace selection

@@ -13,7 +13,6 @@
 #include "render/render_scale.h"
 #include "shell/settings/controls_file.h"
 #include "shell/settings/ini.h"
-#include "shell/hud/overlay_radar.h"
 
 namespace options {
 
@@ -182,7 +181,6 @@ void Apply() {
   difficulty::Level level = difficulty::Normal;
   difficulty::Parse(Text("Difficulty"), &level);
   difficulty::Set(level);
-  overlay::radar::Show(Number("Radar") != 0);
   // Auto, or the fixed scale's place among the steps (the rows follow them).
   int row = Find("RenderScale");
   render_scale::Choose(Chosen()[static_cast<size_t>(row)] - 1);

@@ -6,14 +6,12 @@
 
 #include <algorithm>
 
+#include "battle/chase_camera.h"
 #include "battle/myunit.h"
 #include "core/mother.h"
 #include "core/registry.h"
 #include "platform/gamepad.h"
-#include "shell/app/camera.h"
-#include "shell/twoplayer/select2.h"
-#include "shell/test_.h"
-#include "core/world.h"
+#include "shell/common/globals.h"
 #include "arena/map.h"
 #include "stage/stage.h"
 
@@ -36,15 +34,19 @@ struct State {
   // The second view's camera is drawn between these (eye, look), as the
   // first view's is between the world manager's.
   Vector from[2], to[2];
+  // Each half lays its overlay out on a layer of its own (the match's
+  // choice), or on the 4:3 column as tall as the half (the turntables').
+  bool ownLayer = false;
   // What each player carried into this stage, and what it takes to the next.
   Carry carried[2], next[2];
 };
 
 State g;
+void (*gOnHalf)(int player) = nullptr;
 
 // How far beside player 1 player 2 starts on a stage played together.
 constexpr float kBeside = 110;
-// In a match each half's overlay is laid out on a layer of its own, as wide
+// Following the vehicles, each half's overlay is laid out on a layer of its own, as wide
 // as the half and this many virtual units tall (two thirds of the whole
 // screen's 480, so its words stay readable in a half as tall as 240 pixels).
 constexpr float kHalfLayerHeight = 320;
@@ -73,17 +75,19 @@ void Stop() { Start(Mode::Off); }
 
 int DrawingPlayer() { return On() ? g.drawing : 1; }
 
+void OnHalf(void (*show)(int player)) { gOnHalf = show; }
+
 void SetView(int view, int* width, int* height) {
   int w = *width, h = *height, half = h / 2;
   g.drawing = view == 0 ? 1 : 2;
-  select2::ShowFor(g.drawing);
+  if (gOnHalf) gOnHalf(g.drawing);
   // GL counts rows from the bottom: the top half starts halfway up.
   if (view == 0)
     glViewport(0, h - half, w, half);
   else
     glViewport(0, 0, w, h - half);
   *height = view == 0 ? half : h - half;
-  Actor::M->ViewLayerHeight = Actor::M->Mode == world::GAME_PLAY ? kHalfLayerHeight : 0;
+  Actor::M->ViewLayerHeight = g.ownLayer ? kHalfLayerHeight : 0;
   if (view == 1) {
     float along = Actor::M->DrawAlong;
     mother::CamPos = g.from[0] + (g.to[0] - g.from[0]) * along;
@@ -102,16 +106,11 @@ std::shared_ptr<myunit> Watched(int player) {
   return g.mode == Mode::Together ? Vehicle(player == 1 ? 2 : 1) : nullptr;
 }
 
-// Runs once a world step, with the first view's camera.
-void FollowSecond() {
-  Mother* m = Actor::M;
-  if (!On()) return;
-  if (m->Mode == world::GAME_SELECT2) {
-    g.eye = {0, 40, 128};
-    g.look = {0, 40, 0};
-  } else if (auto me = Watched(2); me && !m->bHeld) {
-    test_::FollowVehicle(*me, g.heading, &g.eye, &g.look);
-  }
+namespace {
+
+// The second view's camera moves to (eye, look) in this world step: it is
+// drawn between where it was and there, unless that is a cut.
+void StepSecond() {
   g.from[0] = g.to[0];
   g.from[1] = g.to[1];
   g.to[0] = g.eye;
@@ -121,6 +120,25 @@ void FollowSecond() {
     g.from[0] = g.to[0];
     g.from[1] = g.to[1];
   }
+}
+
+}  // namespace
+
+// Both run once a world step, with the first view's camera.
+void FollowSecond() {
+  Mother* m = Actor::M;
+  if (!On()) return;
+  if (auto me = Watched(2); me && !m->bHeld) chase_camera::Follow(*me, g.heading, &g.eye, &g.look);
+  g.ownLayer = true;
+  StepSecond();
+}
+
+void SecondLooksFrom(const Vector& eye, const Vector& look) {
+  if (!On()) return;
+  g.eye = eye;
+  g.look = look;
+  g.ownLayer = false;
+  StepSecond();
 }
 
 const std::string& Arena() { return g.arena; }

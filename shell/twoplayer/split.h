@@ -24,6 +24,9 @@ void Stop();
 
 // The player whose half is being drawn: 1 or 2 (1 outside a shared screen).
 int DrawingPlayer();
+// Called with the player as each half is set up, until it is given another
+// (the two players' selection screen shows each half its own turntable).
+void OnHalf(void (*show)(int player));
 // The world manager's view set-up (Mother::OnView): view 0 is the top half
 // with player 1's camera, view 1 the bottom half with player 2's.
 void SetView(int view, int* width, int* height);
@@ -33,9 +36,13 @@ std::shared_ptr<myunit> Vehicle(int player);
 // What the player's half follows: its own vehicle, else its team-mate's
 // (the first one destroyed watches the other).
 std::shared_ptr<myunit> Watched(int player);
-// Player 2's camera, once a frame after the world's (the match camera's
-// rule; the turntable's fixed camera on the selection screen).
+// Player 2's camera, once a world step after the world's: behind and above
+// the vehicle its half watches (the match camera's rule), each half's
+// overlay then on a layer of its own, as wide as the half...
 void FollowSecond();
+// ... or fixed at eye, looking at look, each half's overlay on the 4:3
+// column (the turntables').
+void SecondLooksFrom(const Vector& eye, const Vector& look);
 
 // A stage built for two players: player 2's vehicle beside player 1's
 // (Together) or the two on the arena's two starts (Versus).

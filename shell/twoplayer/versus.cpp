@@ -5,10 +5,8 @@
 
 #include "battle/myunit.h"
 #include "core/mother.h"
-#include "render/subs.h"
-#include "shell/hud/overlay_draw.h"
 #include "shell/twoplayer/split.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 
 namespace versus {
 
@@ -37,22 +35,14 @@ bool Over() { return gWins[0] >= kWinsNeeded || gWins[1] >= kWinsNeeded; }
 
 const char* Banner() { return gWinner == split::DrawingPlayer() ? "str_win.bmp" : "str_lose.bmp"; }
 
-void HandOn() {
+bool HandOn() {
   Mother* m = Actor::M;
-  if (Over()) return;  // the winner shows until a key
+  if (Over()) return false;  // the winner shows until a key
   // The next round on the same arena, from the ready banner.
   m->bStarted = m->StartBanner = m->Outcome = 0;
   m->BannerTime = m->OutcomeTime = 0;
   gWinner = 0;
-  test_::GameStart();
-}
-
-void DrawScore() {
-  std::string score = "P1  " + std::to_string(gWins[0]) + " - " + std::to_string(gWins[1]) + "  P2";
-  // At the top of the layer.
-  float top = overlay::FromTop();
-  subs::DrawPanel(0, -190 + top, 260, 40, {0, 0, 0, 0.6f});
-  overlay::Text(score, -static_cast<float>(score.size()) * 32 * 0.6f * 0.8f / 2, -202 + top, overlay::White, 0.6f, 0.8f);
+  return true;
 }
 
 }  // namespace versus

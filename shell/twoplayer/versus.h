@@ -19,10 +19,9 @@ int Wins(int player);
 bool Over();
 // The outcome banner of the drawing player's half.
 const char* Banner();
-// Three seconds after a round's outcome: the next round (the deciding
-// one's winner is held on screen until a key, see shell/match_end.h).
-void HandOn();
-// The score, at the top of each half.
-void DrawScore();
+// Three seconds after a round's outcome: true when the next round is to
+// be built (the match screen then starts it), false after the deciding
+// round, whose winner is held on screen until a key (match_end.h).
+bool HandOn();
 
 }  // namespace versus

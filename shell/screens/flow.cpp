@@ -17,14 +17,14 @@
 #include "core/mother.h"
 #include "core/registry.h"
 #include "fx/ending.h"
-#include "shell/app/flow.h"
+#include "shell/screens/flow.h"
 #include "shell/screens/pause.h"
 #include "shell/netgame/net_watch.h"
 #include "shell/netgame/netlink.h"
 #include "shell/screens/select.h"
 #include "shell/twoplayer/split.h"
 #include "shell/screens/give_up.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "core/world.h"
 #include "arena/map.h"
 #include "stage/stage.h"
@@ -66,6 +66,23 @@ bool BuildArena(const std::string& name, void (stage::*build)()) {
 
 }  // namespace
 
+// The end of the current pause of the world, in platform milliseconds.
+static bool gPaused = false;
+static uint32_t gPauseEnd = 0;
+
+void Pause(uint32_t ms) {
+  uint32_t end = platform::Get().GetTicks() + ms;
+  if (!gPaused || static_cast<int32_t>(end - gPauseEnd) > 0) gPauseEnd = end;
+  gPaused = true;
+}
+
+bool Paused() {
+  if (gPaused && static_cast<int32_t>(platform::Get().GetTicks() - gPauseEnd) >= 0) gPaused = false;
+  return gPaused;
+}
+
+void ClearPause() { gPaused = false; }
+
 void EnterMode(int mode) { Actor::M->Mode = mode; }
 
 void ClearFor(Transition t) {
@@ -86,6 +103,14 @@ void ClearFor(Transition t) {
       KillEach<unit, shot, trap, item, effects, map>();
       break;
   }
+}
+
+void LeaveNetPlay() {
+  Mother* m = Actor::M;
+  if (m->NetPlay) netlink::Leave();
+  m->NetPlay = 0;
+  m->PlayerSide = 0;
+  m->bLocalReady = m->bRemoteReady = 0;
 }
 
 void SelectStart() {

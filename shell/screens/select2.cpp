@@ -1,5 +1,5 @@
 // The two players' turntables, the mode and the Versus arena.
-#include "shell/twoplayer/select2.h"
+#include "shell/screens/select2.h"
 
 #include <memory>
 #include <vector>
@@ -10,11 +10,13 @@
 #include "core/registry.h"
 #include "render/subs.h"
 #include "shell/hud/overlay_draw.h"
-#include "shell/app/flow.h"
+#include "shell/screens/screens.h"
+#include "shell/screens/flow.h"
+#include "shell/screens/hints.h"
 #include "shell/screens/select.h"
 #include "shell/twoplayer/split.h"
 #include "shell/twoplayer/versus.h"
-#include "shell/test_.h"
+#include "shell/common/globals.h"
 #include "core/world.h"
 #include "arena/map.h"
 #include "stage/stage.h"
@@ -26,8 +28,8 @@ namespace {
 
 namespace key = platform::key;
 
-const char kMove[] = "move.wav";
-const char kSelect[] = "sel.wav";
+using screens::kMove;
+using screens::kSelect;
 
 struct Table {
   std::vector<std::shared_ptr<selector>> set;
@@ -50,7 +52,7 @@ struct State {
 
 State g;
 
-bool Pressed(const uint8_t* keys, int key) { return test_::Pushed(keys, test_::bef, key); }
+using test_::Pressed;
 
 // The stages on offer for Versus, the duel arena first.
 std::vector<Arena> Arenas() {
@@ -134,6 +136,7 @@ void Start() {
   g = State{};
   g.arenas = Arenas();
   split::Start(split::Mode::Together);
+  split::OnHalf(ShowFor);
   for (Table& t : g.tables) {
     for (unsigned i = 0; i < UnitNums; i++) {
       auto s = Spawn<selector>(nullptr);
@@ -228,3 +231,9 @@ void Draw() {
 }
 
 }  // namespace select2
+
+// The turntable's camera, in each half.
+const screens::Screen screens::kSelect2 = {
+    world::GAME_SELECT2, select2::Keys, [](float) { select2::Draw(); },
+    [](float) { return (select2::ChoosingArena() ? hints::Texts().arena : hints::Texts().select2).c_str(); },
+    screens::kHintFoot, selection::TurntableCamera};

@@ -1,6 +1,7 @@
-// The game flow's own helpers beyond the shell's shared header: the short
-// pauses of the world after a stage is built or the game goes back to the
-// title, and the music tracks.
+// The game flow between modes: the selection screen, the start of a match,
+// the step from a stage to the next, the retry, the return to the title;
+// the short pauses of the world after a stage is built or the game goes
+// back to the title, and the music tracks.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,14 @@ bool Paused();
 // Ends any pause at once (a new run, tests).
 void ClearPause();
 
+void SelectStart();
+void GameStart();
+void EndStage();
+// After a lost stage of single play: the same stage again, the vehicle
+// starting with what it carried into it.
+void RetryStage();
+void Reset();
+
 // Every change of screen goes through here: the one writer of the world
 // manager's Mode.
 void EnterMode(int mode);
@@ -30,6 +39,11 @@ enum class Transition {
   Rematch,    // a network match again: the match, the choice, and the arena with its effects
 };
 void ClearFor(Transition t);
+
+// Leaving network play from a menu: whatever the menu started (a host
+// waiting for a caller, a call under way, a connection) is dropped, so the
+// title's start is single play again.
+void LeaveNetPlay();
 
 inline const std::string kSelectMusic = "sound\\WR1.ogg";
 inline const std::string kSingleMusic = "sound\\WR2.ogg";
