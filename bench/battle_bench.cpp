@@ -151,6 +151,45 @@ void BM_SplitScreenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SplitScreenFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2);
 
+// The shared screen with its batched effects posed once for both views and
+// posed again for the second, in turns frame by frame (once, again, again,
+// once, ...): the main thread's CPU time a frame each way and their ratio.
+void BM_SplitScreenPosedOnce(benchmark::State& state) {
+  Arena arena(WR_GAME_DIR);
+  auto director = Spawn<Director>(nullptr);
+  arena.Build(StageFile(state.range(0)));
+  test_::myStage = Iterate<stage>();
+  split::Start(split::Mode::Together);
+  split::StageBuilt(4, 1);
+  Actor::M->bStarted = 1;
+  director->Fighters = IterateAll<unit>();
+  for (int i = 0; i < 4 * Director::kCycle; i++) {
+    arena.Frame();
+    split::FollowSecond();
+  }
+  double once = 0, again = 0;
+  int64_t turn = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 2; k++) {
+      bool onceFirst = (turn++ / 2) % 2 == 0;
+      bool useOnce = (k == 0) == onceFirst;
+      mesh_batch::SetPoseOnce(useOnce);
+      double cpu = frame_cost::ThreadSeconds();
+      arena.Frame();
+      split::FollowSecond();
+      (useOnce ? once : again) += frame_cost::ThreadSeconds() - cpu;
+    }
+  }
+  mesh_batch::SetPoseOnce(true);
+  double n = static_cast<double>(state.iterations());
+  state.counters["main_once_ms"] = once * 1e3 / n;
+  state.counters["main_again_ms"] = again * 1e3 / n;
+  state.counters["main_ratio"] = once > 0 ? again / once : 0;
+  split::Stop();
+  test_::myStage.reset();
+}
+BENCHMARK(BM_SplitScreenPosedOnce)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->MinTime(3);
+
 // The same scene's world step: every tick, touch and removal, with the
 // drawing and the overlay switched off.
 void BM_BattleStep(benchmark::State& state) {

@@ -9,7 +9,9 @@
 //
 // WR_HEAVY_FRAMES sets the frames measured (default 400, after the scene's
 // lead-in); WR_FRAME_TIMES=FILE writes each measured frame's milliseconds,
-// one a line, for a plot (with a filter that picks one case).
+// one a line, for a plot (with a filter that picks one case);
+// WR_HEAVY_SHOTS=PREFIX writes measured frames 2 (the large shot's blast),
+// 8 and 20 as PREFIX-N.ppm, to see how the blast looks.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/heavy_scene.h"
@@ -29,6 +32,23 @@ int64_t MeasuredFrames() {
   const char* text = std::getenv("WR_HEAVY_FRAMES");
   int64_t n = text ? std::atoll(text) : 0;
   return n > 0 ? n : 400;
+}
+
+// The window as a binary PPM, top row first.
+void WritePpm(const heavy_scene::Arena& arena, const std::string& path) {
+  const uint8_t* p = arena.Platform().Pixels();
+  int w = arena.Platform().Width(), h = arena.Platform().Height();
+  FILE* f = p ? std::fopen(path.c_str(), "wb") : nullptr;
+  if (!f) return;
+  std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+  for (int y = h - 1; y >= 0; y--) {
+    const uint8_t* src = p + static_cast<size_t>(y) * w * 4;
+    for (int x = 0; x < w; x++)
+      for (int c = 0; c < 3; c++) row[static_cast<size_t>(x) * 3 + c] = src[x * 4 + c];
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  std::fclose(f);
 }
 
 double Percentile(std::vector<double> sorted, double p) {
@@ -62,10 +82,17 @@ void BM_HeavyScene(benchmark::State& state) {
   ms.reserve(static_cast<size_t>(MeasuredFrames()));
   timespec cpu0{}, cpu1{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+  const char* shots = std::getenv("WR_HEAVY_SHOTS");
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
     arena.Frame();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    size_t frame = ms.size() - 1;
+    if (shots && (frame == 2 || frame == 8 || frame == 20)) {
+      state.PauseTiming();
+      WritePpm(arena, std::string(shots) + "-" + std::to_string(frame) + ".ppm");
+      state.ResumeTiming();
+    }
     scaleSum += render_scale::Current();
     if (render_scale::Current() != last) changes++;
     last = render_scale::Current();

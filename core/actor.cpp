@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <SDL/SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/mother.h"
@@ -194,6 +195,20 @@ Actor::Pose Actor::DrawnPose(float along) const {
 
 std::vector<Actor::Drawn>* Actor::DrawLog = nullptr;
 
+float Actor::ViewShrink(const Pose& pose) const {
+  float grow = std::max({std::fabs(pose.DrawScale.X), std::fabs(pose.DrawScale.Y), std::fabs(pose.DrawScale.Z)});
+  float reach = LoadedMesh->Reach * grow;
+  if (reach <= 0) return 1;
+  // The depth along the camera's view (the first view's, on a shared
+  // screen); the view is 60 degrees high. No camera yet: as posed.
+  Vector look = (mother::CamLook - mother::CamPos).unit();
+  if (vector::Dot(look, look) == 0) return 1;
+  float depth = std::max(vector::Dot(pose.Location - mother::CamPos, look), 1.0f);
+  constexpr float kTanHalfView = 0.57735027f;
+  float allowed = LargestViewShare * 2 * depth * kTanHalfView;
+  return reach > allowed ? allowed / reach : 1;
+}
+
 void Actor::Draw() {
   if (bNoMesh || bHidden || !LoadedMesh || !M->bDrawWorld) return;
   if (bHasAnim && !bFaceCamera) {
@@ -207,10 +222,20 @@ void Actor::Draw() {
     level.Y = mother::CamPos.Y;
     pose.Rotation = (mother::CamPos - level).toRot();
   }
+  if (LargestViewShare > 0) pose.DrawScale *= ViewShrink(pose);
+  bool batched = bBatchDraw && !bHasAnim && mesh_batch::Takes(LoadedMesh, RenderStyle);
+  // Drawn along the flight, the angles are only worked out where they are read.
+  if (bPointAlongFlight && (DrawLog || !batched)) pose.Rotation = Velocity.toRot();
   if (DrawLog) DrawLog->push_back({weak_from_this(), pose.Location, pose.Rotation});
+  // A shared screen's later views draw again what the first posed.
+  if (batched && !bFaceCamera && mesh_batch::DrawingKeptAgain()) return;
   // An animated mesh is posed for each actor, so it is drawn alone.
-  if (bBatchDraw && !bHasAnim && mesh_batch::Takes(LoadedMesh, RenderStyle)) {
-    mesh_batch::Add(LoadedMesh, RenderStyle, pose.Location, pose.Rotation, pose.DrawScale, pose.Alpha);
+  if (batched && bPointAlongFlight) {
+    mesh_batch::AddAlong(LoadedMesh, RenderStyle, pose.Location, Velocity, pose.DrawScale, pose.Alpha);
+    return;
+  }
+  if (batched) {
+    mesh_batch::Add(LoadedMesh, RenderStyle, pose.Location, pose.Rotation, pose.DrawScale, pose.Alpha, bFaceCamera);
     return;
   }
   mesh_batch::Flush();

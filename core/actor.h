@@ -42,6 +42,13 @@ class Actor : public std::enable_shared_from_this<Actor> {
   // Drawn in a batch with its neighbours of the same mesh and style: only
   // for actors whose ticks make no GL calls of their own.
   bool bBatchDraw = false;
+  // Drawn with its +Z axis along its velocity (sparks), turned as
+  // Velocity.toRot() would turn it; its Rotation is left as it is.
+  bool bPointAlongFlight = false;
+  // Above 0: the largest share of the view's height the mesh's reach may
+  // cover where it stands; nearer the camera it is drawn smaller (batched
+  // effects only).
+  float LargestViewShare = 0;
   std::string MeshName;
   rMesh* LoadedMesh = nullptr;
   // How the actor's pixels meet the picture.
@@ -102,6 +109,9 @@ class Actor : public std::enable_shared_from_this<Actor> {
     float Alpha = 1;
   };
   Pose StepPose;
+  // How much smaller than posed the mesh is drawn so that its reach covers
+  // at most LargestViewShare of the view's height where it stands (1: as posed).
+  float ViewShrink(const Pose& pose) const;
   bool bStepPose = false;
   // Records the pose as the world manager begins a step.
   void KeepStepPose() {

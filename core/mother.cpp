@@ -259,7 +259,10 @@ float Mother::Along(int64_t worldUs) const {
 }
 
 void Mother::BeginView(int width, int height, int* viewWidth, int* viewHeight) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A reduced world drawn off screen is stretched over the whole window,
+  // which then needs no clear of its own.
+  render_scale::Begin3D(width, height, Views > 1 && OnView);
+  if (!render_scale::DrawingOffScreen()) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   if (bFog) {
@@ -275,7 +278,6 @@ void Mother::BeginView(int width, int height, int* viewWidth, int* viewHeight) {
   *viewWidth = width;
   *viewHeight = height;
   if (Views > 1 && OnView) OnView(0, viewWidth, viewHeight);
-  render_scale::Begin3D(width, height, Views > 1 && OnView);
   glMatrixMode(GL_PROJECTION);
   gluPerspective(60.0, static_cast<double>(*viewWidth) / *viewHeight, 1.0, 16384.0);
   glMatrixMode(GL_MODELVIEW);
@@ -360,6 +362,7 @@ bool Mother::Step(float dt) {
   std::vector<subs::DrawCall>* drawLog = subs::DrawLog;
   bDrawWorld = false;
   subs::DrawLog = nullptr;
+  subs::SetDrawing2D(false);
 
   // The level, then the 3D pass over the actors listed when it begins.
   if (LevelActor) LevelActor->Tick(dt);
@@ -392,6 +395,7 @@ bool Mother::Step(float dt) {
   glLoadIdentity();
   bDrawWorld = drawWorld;
   subs::DrawLog = drawLog;
+  subs::SetDrawing2D(true);
   return true;
 }
 
@@ -401,6 +405,8 @@ void Mother::Draw() {
   ScreenSize(&width, &height);
   int viewWidth = width, viewHeight = height;
   BeginView(width, height, &viewWidth, &viewHeight);
+  // A shared screen poses its batched effects once, for every view.
+  if (Views > 1 && OnView) mesh_batch::KeepForViews();
   DrawAgain(stepped_);
   render_scale::End3D();
   SetUp2D(viewWidth, viewHeight, Views > 1 && OnView ? ViewLayerHeight : 0, 0);
@@ -425,12 +431,14 @@ void Mother::DrawFurtherViews(int width, int height, size_t count) {
     Vector eye = mother::CamPos + eyeShake_, centre = mother::CamLook + centreShake_;
     gluLookAt(eye.X, eye.Y, eye.Z, centre.X, centre.Y, centre.Z, 0, 1, 0);
     glEnable(GL_LIGHTING);
+    mesh_batch::DrawKeptAgain();
     DrawAgain(count);
     SetUp2D(viewWidth, viewHeight, ViewLayerHeight, view);
     if (OnPostRender) OnPostRender(0);
     glLoadIdentity();
   }
   subs::SetLayer(subs::Layer{}, false);
+  mesh_batch::EndViews();
   mother::CamPos = camPos;
   mother::CamLook = camLook;
   glViewport(0, 0, width, height);

@@ -14,8 +14,14 @@ Rotator Scatter(const Rotator& base) {
   return (base + more) - less;
 }
 
-// Points the spark along its flight.
-void AlongFlight(Actor* a) { a->Rotation = a->Velocity.toRot(); }
+// Sparks are drawn along their flight, and never larger than this share of
+// the view's height where they are: one flying past the camera stays a spark.
+constexpr float kSparkViewShare = 0.04f;
+
+void AlongFlight(Actor* a) {
+  a->bPointAlongFlight = true;
+  a->LargestViewShare = kSparkViewShare;
+}
 
 }  // namespace
 
@@ -63,15 +69,12 @@ void EndingSpark::DP() {
   bScaleOverLife = true;
   LifeSpan = 0.8f;
   EndScale = {1, 1, 1};
-  StartScale = DrawScale = {16, 16, 16};
+  // Long and thin: a burst of streaks, not of blobs.
+  StartScale = DrawScale = {10, 10, 16};
   Rotation = vector::RotRand();
   Velocity = Rotation.toVect() * (vector::frand() * 640 + 320);
   Physics = kPhysicsFalling;
   RenderStyle = kStyleAdditive;
-}
-
-void EndingSpark::Tick(float dt) {
-  effects::Tick(dt);
   AlongFlight(this);
 }
 
@@ -87,10 +90,6 @@ void Spark::DP() {
   Velocity = Rotation.toVect() * (vector::frand() * 512 + 128);
   Physics = kPhysicsFalling;
   RenderStyle = kStyleAdditive;
-}
-
-void Spark::Tick(float dt) {
-  effects::Tick(dt);
   AlongFlight(this);
 }
 

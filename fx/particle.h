@@ -19,16 +19,15 @@ class StickySpark : public effects {
   void Tick(float dt) override;
 };
 
+// Sparks fly where they were thrown and are drawn pointing along their flight.
 class EndingSpark : public effects {
  public:
   void DP() override;
-  void Tick(float dt) override;
 };
 
 class Spark : public effects {
  public:
   void DP() override;
-  void Tick(float dt) override;
 };
 
 class DirSpark : public Spark {

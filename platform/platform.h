@@ -88,6 +88,9 @@ class Platform {
   // Switches the open window between full screen and a window; false when
   // that cannot be done while it is open.
   virtual bool ToggleFullScreen() { return false; }
+  // A GL entry point beyond GL 1.1 by name (framebuffer objects), for the
+  // current context; null when the GL has none.
+  virtual void* GLProc(const char* name) { (void)name; return nullptr; }
   // SDL_Quit: closes the window and stops timers.
   virtual void Quit() = 0;
 };

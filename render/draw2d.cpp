@@ -15,6 +15,13 @@ namespace subs {
 std::vector<DrawCall>* DrawLog = nullptr;
 
 namespace {
+bool g_drawing = true;
+}  // namespace
+
+void SetDrawing2D(bool drawing) { g_drawing = drawing; }
+bool Drawing2D() { return g_drawing; }
+
+namespace {
 
 Layer gLayer;
 
@@ -99,6 +106,7 @@ Edges PictureEdges(const Image* image, float x, float y, float scale) {
 void DrawRect(float x, float y, float w, float h, const Color& colour, bool outline) {
   if (DrawLog)
     Log({DrawCall::Rect, nullptr, {}, x, y, w, h, 1, colour.A, outline ? 1u : 0u, colour, 0});
+  if (!g_drawing) return;
   SetBlend(0);
   glDisable(GL_TEXTURE_2D);
   const GLfloat c[4] = {colour.R, colour.G, colour.B, colour.A};
@@ -116,6 +124,7 @@ void DrawRect(float x, float y, float w, float h, const Color& colour, bool outl
 
 void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsigned mode) {
   if (DrawLog) Log({DrawCall::Picture, image, {}, x, y, 0, 0, scale, alpha, mode, {}, 0});
+  if (!g_drawing) return;
   if (!Drawable(image)) return;
   SetBlend(mode);
   Prepare(image, 1, 1, 1, alpha);
@@ -126,6 +135,7 @@ void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsign
 void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale, float alpha,
                   unsigned mode) {
   if (DrawLog) Log({DrawCall::Fill, image, {}, x, y, w, h, scale, alpha, mode, {}, 0});
+  if (!g_drawing) return;
   if (!Drawable(image)) return;
   SetBlend(mode);
   Prepare(image, WhiteColor.R, WhiteColor.G, WhiteColor.B, WhiteColor.A);
@@ -140,6 +150,7 @@ void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale,
 void DrawImageA_C2(Image* image, float x, float y, float w, float h, float scale, float alpha,
                    unsigned mode) {
   if (DrawLog) Log({DrawCall::Rest, image, {}, x, y, w, h, scale, alpha, mode, {}, 0});
+  if (!g_drawing) return;
   if (!Drawable(image)) return;
   SetBlend(mode);
   Prepare(image, WhiteColor.R, WhiteColor.G, WhiteColor.B, WhiteColor.A);
@@ -189,6 +200,7 @@ void GlyphQuad(const Image* font, unsigned char c, float x, float y, float sx, f
 
 void Glyph(Image* font, unsigned char c, float x, float y, float r, float g, float b, float a,
            float sx, float sy) {
+  if (!g_drawing) return;
   if (!HasGlyphs(font)) return;
   PrepareGlyphs(font, r, g, b, a);
   glBegin(GL_QUADS);
@@ -200,6 +212,7 @@ void Glyph(Image* font, unsigned char c, float x, float y, float r, float g, flo
 // draws the quads in order, as it would draw them one call at a time.
 void Glyphs(Image* font, const std::string& text, float x, float y, float r, float g, float b,
             float a, float spacing, float stepScale, float sx, float sy) {
+  if (!g_drawing) return;
   if (!HasGlyphs(font) || text.empty()) return;
   PrepareGlyphs(font, r, g, b, a);
   glBegin(GL_QUADS);
@@ -237,6 +250,7 @@ void DrawText(Image* font, const std::string& text, float x, float y, float r, f
 
 void DrawPanel(float x, float y, float w, float h, const Color& colour) {
   if (DrawLog) Log({DrawCall::Panel, nullptr, {}, x, y, w, h, 1, colour.A, 0, colour, 0});
+  if (!g_drawing) return;
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_TEXTURE_2D);
   const GLfloat c[4] = {colour.R, colour.G, colour.B, colour.A};
@@ -286,6 +300,7 @@ void DrawShade(const Color& colour) {
 // The hud picture: placed in device coordinates scaled by the screen, both
 // half extents measured against 640 and the horizontal scale.
 void DrawImage(Image* image, float x, float y, float, float) {
+  if (!g_drawing) return;
   if (!Drawable(image)) return;
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   Prepare(image, WhiteColor.R, WhiteColor.G, WhiteColor.B, WhiteColor.A);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,36 @@ M3 Turn(float units, int axis) {
   }
 }
 
+// The turn that d.toRot() gives GL for a unit direction d (pitch about X,
+// yaw about Y, roll about Z, in that order), worked out from the same
+// shortest turn from +Z to d without the angles in between: their sines and
+// cosines come straight from that turn's matrix. Straight back along -Z,
+// where the shortest turn has no axis, it is half a turn about Y.
+M3 TurnAlong(const Vector& d) {
+  float across = std::sqrt(d.X * d.X + d.Y * d.Y);
+  if (across == 0) return d.Z < 0 ? M3{{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}} : Diagonal(1, 1, 1);
+  // The shortest turn as a quaternion about Z x d, unit (qx, qy, 0) scaled by s.
+  float w = std::sqrt(std::max(0.0f, (1 + d.Z) / 2)), s = std::sqrt(std::max(0.0f, (1 - d.Z) / 2));
+  float qx = -d.Y / across * s, qy = d.X / across * s;
+  float m00 = 1 - 2 * qy * qy, m01 = 2 * qx * qy, m10 = m01, m11 = 1 - 2 * qx * qx;
+  float m20 = -2 * w * qy, m21 = 2 * w * qx, m22 = 1 - 2 * (qx * qx + qy * qy);
+  // yaw = -asin(m20), pitch = atan2(m21, m22), roll = atan2(m10, m00).
+  float sy = -m20, cy = std::sqrt(std::max(0.0f, 1 - m20 * m20));
+  float sp = 0, cp = 1, sr, cr;
+  if (cy > 0) {
+    float h = std::hypot(m21, m22), g = std::hypot(m10, m00);
+    if (h > 0) sp = m21 / h, cp = m22 / h;
+    sr = g > 0 ? m10 / g : 0, cr = g > 0 ? m00 / g : 1;
+  } else {
+    float g = std::hypot(m01, m11);
+    sr = g > 0 ? -m01 / g : 0, cr = g > 0 ? m11 / g : 1;
+  }
+  M3 pitch{{{1, 0, 0}, {0, cp, -sp}, {0, sp, cp}}};
+  M3 yaw{{{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}}};
+  M3 roll{{{cr, -sr, 0}, {sr, cr, 0}, {0, 0, 1}}};
+  return Product(Product(pitch, yaw), roll);
+}
+
 // The normals' scale: the inverse of the scale, or, when an axis is
 // squashed flat, the cofactors, which point the same way where defined.
 M3 NormalScale(const Vector& s) {
@@ -62,6 +93,17 @@ struct Group {
   std::vector<uint32_t> Indices;
   // One colour for every corner, so no colour array is needed.
   bool OneColour = true;
+  // Posed for one view (copies facing its camera), never kept for the next.
+  bool EachView = false;
+  // Kept for the views after this one only: copies this view does not see.
+  bool Unseen = false;
+  // Kept for later views, each copy's bounding sphere (x, y, z, radius) and
+  // where its indices begin, so that each view draws only the copies it
+  // sees (Shown, made for the view).
+  std::vector<float> Spheres;
+  std::vector<uint32_t> Starts;
+  std::vector<uint32_t> Shown;
+  bool UseShown = false;
 };
 
 // One part of a batched mesh: the reference way, every copy's corners in
@@ -82,12 +124,15 @@ struct PartBatch {
   // mirrored, squashed flat).
   std::vector<float> UniqueCoords;
   size_t Groups[3] = {};
+  // The same for copies kept for the later views that this one does not see.
+  size_t UnseenGroups[3] = {};
 };
 
 // The pending copies of one mesh in one render style.
 struct Batch {
   rMesh* Mesh = nullptr;
   int Style = 0;
+  bool EachView = false;
   size_t PartCount = 0;
   // How far from the mesh's origin a corner can be.
   float Reach = 0;
@@ -103,7 +148,20 @@ std::vector<Batch> g_batches;
 size_t g_live = 0, g_last = 0;
 std::vector<Group> g_groups;
 size_t g_groupsLive = 0;
-std::vector<uint32_t> g_order;
+std::vector<Group*> g_order;
+// A shared screen: the first view keeps each pass's groups (all but those
+// posed for its camera), numbered by the flush that drew them, and the
+// views after it draw them again at the same flush instead of posing every
+// copy again.
+struct Pass {
+  size_t Flush = 0;
+  std::vector<Group> Groups;
+  size_t Live = 0;
+};
+enum class Views { One, Keeping, Again } g_views = Views::One;
+bool g_poseOnce = true;
+std::vector<Pass> g_passes;
+size_t g_passesLive = 0, g_nextPass = 0, g_flushes = 0;
 float g_planes[6][5] = {};
 GLfloat g_ambient[4] = {};
 size_t g_draws = 0;
@@ -134,11 +192,13 @@ bool TakesNow(const rMesh* mesh, int style) {
 }
 
 
-size_t GroupFor(int style, const rMaterial& m, Facing front) {
+size_t GroupFor(int style, const rMaterial& m, Facing front, bool eachView, bool unseen = false) {
   unsigned texture = MeshTextured(m) ? subs::TexNames[m.Texture->TexSlot] : 0;
   for (size_t g = 0; g < g_groupsLive; g++) {
     const Group& group = g_groups[g];
-    if (group.Style == style && group.Texture == texture && group.Front == front) return g;
+    if (group.Style == style && group.Texture == texture && group.Front == front && group.EachView == eachView &&
+        group.Unseen == unseen)
+      return g;
   }
   if (g_groups.size() <= g_groupsLive) g_groups.resize(g_groupsLive + 1);
   Group& group = g_groups[g_groupsLive];
@@ -146,6 +206,8 @@ size_t GroupFor(int style, const rMaterial& m, Facing front) {
   group.Textured = texture ? &m : nullptr;
   group.Texture = texture;
   group.Front = front;
+  group.EachView = eachView;
+  group.Unseen = unseen;
   group.OneColour = true;
   return g_groupsLive++;
 }
@@ -157,6 +219,9 @@ void Clear() {
     group.TexCoords.clear();
     group.Colours.clear();
     group.Indices.clear();
+    group.Spheres.clear();
+    group.Starts.clear();
+    group.UseShown = false;
   }
   g_groupsLive = 0;
   for (size_t b = 0; b < g_live; b++) {
@@ -205,7 +270,7 @@ bool OutOfView(const Batch& batch, const Vector& location, const Vector& scale) 
 }
 
 // Makes the next free batch that of the mesh in the style.
-Batch& Start(rMesh* mesh, int style) {
+Batch& Start(rMesh* mesh, int style, bool eachView) {
   if (g_live == 0) {
     ViewPlanes();
     glGetFloatv(GL_LIGHT_MODEL_AMBIENT, g_ambient);
@@ -214,6 +279,7 @@ Batch& Start(rMesh* mesh, int style) {
   Batch& batch = g_batches[g_live++];
   batch.Mesh = mesh;
   batch.Style = style;
+  batch.EachView = eachView;
   batch.PartCount = mesh->Objects.size();
   batch.Reach = 0;
   if (batch.Parts.size() < batch.PartCount) batch.Parts.resize(batch.PartCount);
@@ -242,9 +308,14 @@ Batch& Start(rMesh* mesh, int style) {
       Facing out = part.ClockwiseOut ? Facing::Clockwise : Facing::Counter;
       Facing in = part.ClockwiseOut ? Facing::Counter : Facing::Clockwise;
       bool oneSided = part.Closed && style == 0;
-      pb.Groups[0] = GroupFor(style, *pb.Material, oneSided ? out : Facing::Both);
-      pb.Groups[1] = GroupFor(style, *pb.Material, oneSided ? in : Facing::Both);
-      pb.Groups[2] = GroupFor(style, *pb.Material, Facing::Both);
+      pb.Groups[0] = GroupFor(style, *pb.Material, oneSided ? out : Facing::Both, batch.EachView);
+      pb.Groups[1] = GroupFor(style, *pb.Material, oneSided ? in : Facing::Both, batch.EachView);
+      pb.Groups[2] = GroupFor(style, *pb.Material, Facing::Both, batch.EachView);
+      if (g_views == Views::Keeping && !batch.EachView) {
+        pb.UnseenGroups[0] = GroupFor(style, *pb.Material, oneSided ? out : Facing::Both, false, true);
+        pb.UnseenGroups[1] = GroupFor(style, *pb.Material, oneSided ? in : Facing::Both, false, true);
+        pb.UnseenGroups[2] = GroupFor(style, *pb.Material, Facing::Both, false, true);
+      }
       const float* coords = MeshTexCoords(part, part.UniqueTexCoords);
       pb.UniqueCoords.assign(coords, coords + part.UniqueTexCoords.size());
     }
@@ -253,16 +324,17 @@ Batch& Start(rMesh* mesh, int style) {
 }
 
 // The pending batch a copy of the mesh in the style joins.
-Batch& Join(rMesh* mesh, int style) {
+Batch& Join(rMesh* mesh, int style, bool eachView) {
+  auto same = [&](const Batch& b) { return b.Mesh == mesh && b.Style == style && b.EachView == eachView; };
   if (CurrentMeshDrawing() == MeshDrawing::Reference) {
-    if (g_live == 1 && g_batches[0].Mesh == mesh && g_batches[0].Style == style) return g_batches[0];
+    if (g_live == 1 && same(g_batches[0])) return g_batches[0];
     mesh_batch::Flush();
-    return Start(mesh, style);
+    return Start(mesh, style, eachView);
   }
-  if (g_last < g_live && g_batches[g_last].Mesh == mesh && g_batches[g_last].Style == style) return g_batches[g_last];
+  if (g_last < g_live && same(g_batches[g_last])) return g_batches[g_last];
   for (g_last = 0; g_last < g_live; g_last++)
-    if (g_batches[g_last].Mesh == mesh && g_batches[g_last].Style == style) return g_batches[g_last];
-  return Start(mesh, style);
+    if (same(g_batches[g_last])) return g_batches[g_last];
+  return Start(mesh, style, eachView);
 }
 
 // Replicates a part's coordinates once per copy.
@@ -314,12 +386,34 @@ void DrawLit(const Batch& batch, PartBatch& pb, bool oneAlpha, float lastAlpha) 
 }
 
 // Every pending group in one pass, unlit: opaque first, then the rest by
-// texture (untextured first), each group in the order it came.
-void DrawPass() {
+// texture (untextured first), each group in the order it came; with the
+// groups a view before kept for this flush, if any.
+void DrawPass(Pass* kept) {
   g_order.clear();
+  if (kept)
+    for (size_t g = 0; g < kept->Live; g++) {
+      Group& group = kept->Groups[g];
+      // Only the copies this view sees.
+      group.Shown.clear();
+      group.UseShown = true;
+      size_t copies = group.Starts.size();
+      for (size_t c = 0; c < copies; c++) {
+        const float* sphere = &group.Spheres[c * 4];
+        bool outside = false;
+        for (const auto& plane : g_planes)
+          if (plane[0] * sphere[0] + plane[1] * sphere[1] + plane[2] * sphere[2] + plane[3] < -sphere[3] * plane[4]) {
+            outside = true;
+            break;
+          }
+        if (outside) continue;
+        size_t end = c + 1 < copies ? group.Starts[c + 1] : group.Indices.size();
+        group.Shown.insert(group.Shown.end(), group.Indices.begin() + group.Starts[c], group.Indices.begin() + static_cast<std::ptrdiff_t>(end));
+      }
+      if (!group.Shown.empty()) g_order.push_back(&group);
+    }
   for (uint32_t g = 0; g < g_groupsLive; g++)
-    if (!g_groups[g].Indices.empty()) g_order.push_back(g);
-  auto key = [](uint32_t g) { return std::pair<int, unsigned>{g_groups[g].Style == 0 ? 0 : 1, g_groups[g].Texture}; };
+    if (!g_groups[g].Indices.empty() && !g_groups[g].Unseen) g_order.push_back(&g_groups[g]);
+  auto key = [](const Group* g) { return std::pair<int, unsigned>{g->Style == 0 ? 0 : 1, g->Texture}; };
   // Insertion sort: stable, in place, and the list is short.
   for (size_t i = 1; i < g_order.size(); i++)
     for (size_t j = i; j > 0 && key(g_order[j]) < key(g_order[j - 1]); j--) std::swap(g_order[j], g_order[j - 1]);
@@ -328,8 +422,8 @@ void DrawPass() {
   bool colourArray = false;
   CullState cull;
   int style = -1;
-  for (uint32_t g : g_order) {
-    Group& group = g_groups[g];
+  for (Group* g : g_order) {
+    Group& group = *g;
     if (group.Style != style) SetRenderStyle(style = group.Style);
     if (group.Textured) {
       BindMeshTexture(*group.Textured);
@@ -349,37 +443,30 @@ void DrawPass() {
     if (colourArray) glColorPointer(4, GL_FLOAT, 0, group.Colours.data());
     SetCulling(cull, group.Front != Facing::Both, group.Front == Facing::Clockwise);
     glVertexPointer(3, GL_FLOAT, 0, group.Vertices.data());
+    const std::vector<uint32_t>& indices = group.UseShown ? group.Shown : group.Indices;
     glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(group.Vertices.size() / 3 - 1),
-                        static_cast<GLsizei>(group.Indices.size()), GL_UNSIGNED_INT, group.Indices.data());
+                        static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
     g_draws++;
     MeshCounters().Draws++;
-    MeshCounters().Corners += group.Indices.size();
+    MeshCounters().Corners += indices.size();
   }
   if (colourArray) glDisableClientState(GL_COLOR_ARRAY);
   EndCulling(cull);
 }
 
-}  // namespace
-
-namespace mesh_batch {
-
-bool Takes(const rMesh* mesh, int style) {
-  if (mesh && mesh == g_answer.Mesh && style == g_answer.Style) return g_answer.Takes;
-  g_answer = {mesh, style, TakesNow(mesh, style)};
-  return g_answer.Takes;
-}
-
-
-void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation, const Vector& scale,
-         float alpha) {
-  // Not "!(alpha > 0)": a NaN alpha draws, as it does one copy at a time.
-  if (!mesh || alpha <= 0 || !Takes(mesh, style)) return;
-  Batch& batch = Join(mesh, style);
-  if (OutOfView(batch, location, scale)) return;
+// Adds one copy under the turn given.
+void Pose(rMesh* mesh, int style, const Vector& location, const M3& turn, const Vector& scale, float alpha,
+          bool eachView) {
+  // A view after the first draws again what the first kept.
+  if (g_views == Views::Again && !eachView) return;
+  Batch& batch = Join(mesh, style, eachView);
+  // Kept for the views after, a copy this view does not see still goes into
+  // the groups it does not draw.
+  bool unseen = OutOfView(batch, location, scale);
+  if (unseen && (g_views != Views::Keeping || eachView)) return;
   bool reference = CurrentMeshDrawing() == MeshDrawing::Reference;
   float handedness = scale.X * scale.Y * scale.Z;
   int side = handedness > 0 ? 0 : handedness < 0 ? 1 : 2;
-  M3 turn = Product(Product(Turn(rotation.Pitch, 0), Turn(rotation.Yaw, 1)), Turn(rotation.Roll, 2));
   M3 scaled = Product(turn, Diagonal(scale.X, scale.Y, scale.Z));
   // Normals only for the reference drawing, which lights its copies.
   M3 normalBase = reference ? Product(turn, NormalScale(scale)) : M3{};
@@ -389,7 +476,7 @@ void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation
     Vector origin = location + Apply(scaled, pb.Offset);
     const rMeshObj& part = *pb.Part;
     if (!reference) {
-      Group& group = g_groups[pb.Groups[side]];
+      Group& group = g_groups[unseen ? pb.UnseenGroups[side] : pb.Groups[side]];
       size_t unique = part.UniqueCorners.size();
       size_t at = group.Vertices.size();
       group.Vertices.resize(at + unique * 3);
@@ -404,6 +491,12 @@ void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation
       if (!group.Colours.empty() && !std::equal(rgba, rgba + 4, group.Colours.begin())) group.OneColour = false;
       for (size_t i = 0; i < unique; i++) group.Colours.insert(group.Colours.end(), rgba, rgba + 4);
       auto base = static_cast<uint32_t>(at / 3);
+      if (g_views == Views::Keeping && !eachView) {
+        group.Starts.push_back(static_cast<uint32_t>(group.Indices.size()));
+        float grow = std::max({std::fabs(scale.X), std::fabs(scale.Y), std::fabs(scale.Z)});
+        const float sphere[4] = {location.X, location.Y, location.Z, batch.Reach * grow * 1.01f + 1};
+        group.Spheres.insert(group.Spheres.end(), sphere, sphere + 4);
+      }
       for (uint32_t i : part.Indices) group.Indices.push_back(base + i);
       continue;
     }
@@ -423,11 +516,64 @@ void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation
   batch.Alphas.push_back(alpha);
 }
 
+// Keeps the pass just drawn for the views after this one: its groups move
+// into the next kept pass (whose old buffers they take in exchange, so that
+// nothing is allocated once warm), all but those posed for this view alone.
+void Keep(size_t flush) {
+  if (g_passes.size() <= g_passesLive) g_passes.resize(g_passesLive + 1);
+  Pass& pass = g_passes[g_passesLive];
+  pass.Flush = flush;
+  pass.Live = 0;
+  for (size_t g = 0; g < g_groupsLive; g++) {
+    Group& group = g_groups[g];
+    if (group.EachView || group.Indices.empty()) continue;
+    if (pass.Groups.size() <= pass.Live) pass.Groups.resize(pass.Live + 1);
+    std::swap(pass.Groups[pass.Live++], group);
+  }
+  if (pass.Live > 0) g_passesLive++;
+}
+
+}  // namespace
+
+namespace mesh_batch {
+
+bool Takes(const rMesh* mesh, int style) {
+  if (mesh && mesh == g_answer.Mesh && style == g_answer.Style) return g_answer.Takes;
+  g_answer = {mesh, style, TakesNow(mesh, style)};
+  return g_answer.Takes;
+}
+
+
+void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation, const Vector& scale,
+         float alpha, bool eachView) {
+  // Not "!(alpha > 0)": a NaN alpha draws, as it does one copy at a time.
+  if (!mesh || alpha <= 0 || !Takes(mesh, style)) return;
+  M3 turn = Product(Product(Turn(rotation.Pitch, 0), Turn(rotation.Yaw, 1)), Turn(rotation.Roll, 2));
+  Pose(mesh, style, location, turn, scale, alpha, eachView);
+}
+
+void AddAlong(rMesh* mesh, int style, const Vector& location, const Vector& direction, const Vector& scale,
+              float alpha) {
+  if (!mesh || alpha <= 0 || !Takes(mesh, style)) return;
+  float length = std::sqrt(vector::Dot(direction, direction));
+  M3 turn = length > 0 ? TurnAlong(direction / length) : Diagonal(1, 1, 1);
+  Pose(mesh, style, location, turn, scale, alpha, false);
+}
+
+
 void Flush() {
   bool any = false;
   for (size_t b = 0; b < g_live; b++) any = any || !g_batches[b].Alphas.empty();
-  if (any && CurrentMeshDrawing() == MeshDrawing::Fast) {
-    DrawPass();
+  size_t flush = g_flushes++;
+  Pass* kept = nullptr;
+  if (g_views == Views::Again && g_nextPass < g_passesLive && g_passes[g_nextPass].Flush == flush) {
+    kept = &g_passes[g_nextPass++];
+    // This view's volume (a batch started in it has read it already).
+    if (g_live == 0) ViewPlanes();
+  }
+  if ((any || kept) && CurrentMeshDrawing() == MeshDrawing::Fast) {
+    DrawPass(kept);
+    if (g_views == Views::Keeping) Keep(flush);
   } else if (any) {
     Batch& batch = g_batches[0];
     SetRenderStyle(batch.Style);
@@ -440,8 +586,45 @@ void Flush() {
   RestoreMeshLighting();
 }
 
+void KeepForViews() {
+  g_views = g_poseOnce && CurrentMeshDrawing() == MeshDrawing::Fast ? Views::Keeping : Views::One;
+  g_passesLive = 0;
+  g_flushes = 0;
+}
+
+void DrawKeptAgain() {
+  if (g_views == Views::One) return;
+  g_views = Views::Again;
+  g_nextPass = 0;
+  g_flushes = 0;
+}
+
+void EndViews() {
+  g_views = Views::One;
+  for (size_t p = 0; p < g_passesLive; p++) {
+    for (size_t g = 0; g < g_passes[p].Live; g++) {
+      Group& group = g_passes[p].Groups[g];
+      group.Vertices.clear();
+      group.TexCoords.clear();
+      group.Colours.clear();
+      group.Indices.clear();
+      group.Spheres.clear();
+      group.Starts.clear();
+      group.Shown.clear();
+      group.UseShown = false;
+    }
+    g_passes[p].Live = 0;
+  }
+  g_passesLive = 0;
+}
+
+bool DrawingKeptAgain() { return g_views == Views::Again; }
+
+void SetPoseOnce(bool once) { g_poseOnce = once; }
+
 void Drop() {
   Clear();
+  EndViews();
   RestoreMeshLighting();
 }
 

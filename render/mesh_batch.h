@@ -21,13 +21,34 @@ namespace mesh_batch {
 // actors of other kinds around them (the opaque and additive styles; the
 // reference way also takes any style for a one-part mesh).
 bool Takes(const rMesh* mesh, int style);
-// Adds one copy of the mesh in the style, posed as DrawMesh would pose it.
+// Adds one copy of the mesh in the style, posed as DrawMesh would pose it;
+// eachView for a copy whose pose depends on the view's camera (one facing it).
 void Add(rMesh* mesh, int style, const Vector& location, const Rotator& rotation, const Vector& scale,
-         float alpha);
+         float alpha, bool eachView = false);
+// The same, turned so that its +Z axis points along a direction, as DrawMesh
+// would pose it with direction.toRot() but without working out the angles;
+// a zero direction keeps +Z.
+void AddAlong(rMesh* mesh, int style, const Vector& location, const Vector& direction, const Vector& scale,
+              float alpha);
 // Draws the pending batches, if any, and turns lighting back on.
 void Flush();
 // Forgets the pending batches without drawing them (the world is going away).
 void Drop();
+
+// A shared screen poses the copies once for all its views (drawn the fast
+// way): after KeepForViews the first view's passes are kept, all but the
+// copies added for each view; after DrawKeptAgain each flush of the next
+// view draws what the same flush of the first drew, with the copies added
+// for that view, and Add ignores the others (the world is the same; only
+// the camera moved). EndViews forgets what was kept. Copies kept are drawn
+// in every view, seen or not.
+void KeepForViews();
+void DrawKeptAgain();
+void EndViews();
+bool DrawingKeptAgain();
+// Off: every view poses its copies itself, as a single view does (for the
+// tests and benchmarks that compare the two).
+void SetPoseOnce(bool once);
 
 // GL draw calls made by batches since the last reset, for tests and benchmarks.
 size_t Draws();

@@ -350,6 +350,14 @@ void rMesh::Load(const std::string& fileName) {
     auto material = Materials.find(o.MaterialName);
     BuildTables(o, material != Materials.end() && MeshTextured(material->second));
   }
+  // Each part's reach beyond the offsets of its chain of parents.
+  std::vector<const rMeshObj*> chain;
+  for (const auto& [name, o] : Objects) {
+    PartChain(*this, o, chain);
+    float reach = o.Reach;
+    for (const rMeshObj* n : chain) reach += n->Location.vsize();
+    Reach = std::max(Reach, reach);
+  }
 }
 
 namespace {

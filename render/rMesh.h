@@ -50,6 +50,9 @@ struct rMeshObj {
 struct rMesh {
   std::unordered_map<std::string, rMeshObj> Objects;
   std::unordered_map<std::string, rMaterial> Materials;
+  // How far from the mesh's origin a corner can be, parts' offsets included
+  // (as loaded, before any animation).
+  float Reach = 0;
 
   // Fills this empty mesh from the named (already resolved) mesh file.
   void Load(const std::string& fileName);

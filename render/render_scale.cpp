@@ -2,10 +2,14 @@
 #include "render/render_scale.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+
+#include "platform/platform.h"
 
 namespace render_scale {
 
@@ -19,15 +23,25 @@ size_t Governor::Frame(double ms) {
   over_ = ms > kLowerAt * kBudgetMs ? over_ + 1 : 0;
   if (before_ > 0 && seen_ == kJudge) {
     if (Mean(kJudge) > kHelped * before_) {
-      // Not worth its blur: back up, and no lower while the load lasts.
-      floor_ = step_ - 1;
-      Change(step_ - 1);
+      // Not worth its blur. The stretch costs the same at every scale, so a
+      // lower step may still pay: try it, against the same frames before.
+      if (step_ + 1 < kSteps.size()) {
+        double before = before_;
+        Change(step_ + 1);
+        before_ = before;
+        return step_;
+      }
+      // None pays: back to where the descent began, and no lower while the
+      // load lasts.
+      floor_ = from_;
+      Change(from_);
       return step_;
     }
     before_ = 0;
   }
   if (over_ >= kOverFrames && step_ < floor_ && before_ == 0) {
     double before = Mean(std::min(seen_, kJudge));
+    from_ = step_;
     Change(step_ + 1);
     before_ = before;
     return step_;
@@ -75,6 +89,16 @@ struct State {
   int texW = 0, texH = 0;
   std::chrono::steady_clock::time_point start{};
   bool started = false;
+  // The off-screen framebuffer the reduced world is drawn into, as large as
+  // the window (the world takes its lower-left part): its colour texture is
+  // stretched over the window at once, with no copy.
+  bool useFramebuffer = true;
+  int framebufferKnown = -1;  // -1: not asked yet; 0: the GL has none; 1: it has
+  GLuint framebuffer = 0, depth = 0, colour = 0;
+  int fbW = 0, fbH = 0;
+  bool inFramebuffer = false;
+  // The last window drawn was smaller than 1280 x 720: Auto holds the full scale there.
+  bool small = false;
 };
 
 State& S() {
@@ -82,7 +106,102 @@ State& S() {
   return s;
 }
 
+// The framebuffer object entry points (GL_EXT_framebuffer_object), looked
+// up through the platform for the current context.
+PFNGLGENFRAMEBUFFERSEXTPROC glGenFramebuffersEXT = nullptr;
+PFNGLDELETEFRAMEBUFFERSEXTPROC glDeleteFramebuffersEXT = nullptr;
+PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT = nullptr;
+PFNGLFRAMEBUFFERTEXTURE2DEXTPROC glFramebufferTexture2DEXT = nullptr;
+PFNGLGENRENDERBUFFERSEXTPROC glGenRenderbuffersEXT = nullptr;
+PFNGLDELETERENDERBUFFERSEXTPROC glDeleteRenderbuffersEXT = nullptr;
+PFNGLBINDRENDERBUFFEREXTPROC glBindRenderbufferEXT = nullptr;
+PFNGLRENDERBUFFERSTORAGEEXTPROC glRenderbufferStorageEXT = nullptr;
+PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC glFramebufferRenderbufferEXT = nullptr;
+PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT = nullptr;
+
+template <class F>
+bool Look(F& f, const char* name) {
+  f = reinterpret_cast<F>(platform::Get().GLProc(name));
+  return f != nullptr;
+}
+
+// Whether the GL offers framebuffer objects (the EXT extension), with every
+// entry point found.
+bool GlHasFramebuffers() {
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!extensions || !std::strstr(extensions, "GL_EXT_framebuffer_object")) return false;
+  return Look(glGenFramebuffersEXT, "glGenFramebuffersEXT") && Look(glDeleteFramebuffersEXT, "glDeleteFramebuffersEXT") &&
+         Look(glBindFramebufferEXT, "glBindFramebufferEXT") &&
+         Look(glFramebufferTexture2DEXT, "glFramebufferTexture2DEXT") &&
+         Look(glGenRenderbuffersEXT, "glGenRenderbuffersEXT") &&
+         Look(glDeleteRenderbuffersEXT, "glDeleteRenderbuffersEXT") &&
+         Look(glBindRenderbufferEXT, "glBindRenderbufferEXT") &&
+         Look(glRenderbufferStorageEXT, "glRenderbufferStorageEXT") &&
+         Look(glFramebufferRenderbufferEXT, "glFramebufferRenderbufferEXT") &&
+         Look(glCheckFramebufferStatusEXT, "glCheckFramebufferStatusEXT");
+}
+
+void DeleteFramebuffer(State& s) {
+  if (s.framebufferKnown != 1) return;
+  if (s.framebuffer) glDeleteFramebuffersEXT(1, &s.framebuffer);
+  if (s.depth) glDeleteRenderbuffersEXT(1, &s.depth);
+  if (s.colour) glDeleteTextures(1, &s.colour);
+  s.framebuffer = s.depth = s.colour = 0;
+  s.fbW = s.fbH = 0;
+}
+
+// The framebuffer for a width x height window, made or remade when missing
+// or of another size; false (and never again for this context) when the GL
+// has none or will not complete one.
+bool Framebuffer(State& s, int width, int height) {
+  if (!s.useFramebuffer || s.framebufferKnown == 0) return false;
+  if (s.framebufferKnown < 0) s.framebufferKnown = GlHasFramebuffers() ? 1 : 0;
+  if (s.framebufferKnown == 0) return false;
+  if (s.framebuffer && s.fbW == width && s.fbH == height) return true;
+  DeleteFramebuffer(s);
+  glPushAttrib(GL_TEXTURE_BIT);
+  glGenTextures(1, &s.colour);
+  glBindTexture(GL_TEXTURE_2D, s.colour);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  glPopAttrib();
+  // The window's depth precision, so that near surfaces meet as they do in it.
+  GLint depthBits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+  glGenRenderbuffersEXT(1, &s.depth);
+  glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, s.depth);
+  glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, depthBits <= 16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24, width,
+                           height);
+  glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, 0);
+  glGenFramebuffersEXT(1, &s.framebuffer);
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, s.framebuffer);
+  glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D, s.colour, 0);
+  glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT, s.depth);
+  bool complete = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT;
+  glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+  if (!complete) {
+    DeleteFramebuffer(s);
+    s.framebufferKnown = 0;
+    return false;
+  }
+  s.fbW = width;
+  s.fbH = height;
+  return true;
+}
+
 }  // namespace
+
+void UseFramebuffer(bool use) { S().useFramebuffer = use; }
+
+bool DrawingOffScreen() { return S().inFramebuffer; }
+
+bool DrawsIntoFramebuffer() {
+  State& s = S();
+  return s.useFramebuffer && s.framebufferKnown == 1;
+}
 
 void Choose(int choice) {
   State& s = S();
@@ -100,6 +219,7 @@ void SetAdaptive(bool adaptive) {
 float Current() {
   const State& s = S();
   if (s.choice >= 0) return kSteps[static_cast<size_t>(s.choice)];
+  if (s.small) return 1;
   return kSteps[s.governor.Step()];
 }
 
@@ -107,6 +227,9 @@ void Begin3D(int width, int height, bool splitScreen) {
   State& s = S();
   s.start = std::chrono::steady_clock::now();
   s.started = true;
+  bool small = static_cast<int64_t>(width) * height < int64_t{kSmallestAutoW} * kSmallestAutoH;
+  if (small != s.small) s.governor.Reset();
+  s.small = small;
   float scale = Current();
   s.active = !splitScreen && scale < 1 && width > 1 && height > 1;
   if (!s.active) return;
@@ -114,6 +237,13 @@ void Begin3D(int width, int height, bool splitScreen) {
   s.height = height;
   s.drawnW = std::max(1, static_cast<int>(std::lround(width * scale)));
   s.drawnH = std::max(1, static_cast<int>(std::lround(height * scale)));
+  s.inFramebuffer = Framebuffer(s, width, height);
+  if (s.inFramebuffer) {
+    // Cleared whole (a clear of all of it is the renderer's fast one); the
+    // window itself needs none, the stretch covers it.
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, s.framebuffer);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   glViewport(0, 0, s.drawnW, s.drawnH);
 }
 
@@ -122,19 +252,32 @@ void End3D() {
   if (!s.active) return;
   s.active = false;
   glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!s.texture || s.texW != s.width || s.texH != s.height) {
-    if (!s.texture) glGenTextures(1, &s.texture);
+  int texW = 0, texH = 0;
+  if (s.inFramebuffer) {
+    // Drawn off screen: its texture is stretched as it is.
+    s.inFramebuffer = false;
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glBindTexture(GL_TEXTURE_2D, s.colour);
+    texW = s.fbW;
+    texH = s.fbH;
+  } else {
+    // Drawn into the back buffer: copied into a texture first.
+    if (!s.texture || s.texW != s.width || s.texH != s.height) {
+      if (!s.texture) glGenTextures(1, &s.texture);
+      glBindTexture(GL_TEXTURE_2D, s.texture);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+      s.texW = s.width;
+      s.texH = s.height;
+    }
     glBindTexture(GL_TEXTURE_2D, s.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s.width, s.height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    s.texW = s.width;
-    s.texH = s.height;
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, s.drawnW, s.drawnH);
+    texW = s.texW;
+    texH = s.texH;
   }
-  glBindTexture(GL_TEXTURE_2D, s.texture);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, s.drawnW, s.drawnH);
   glViewport(0, 0, s.width, s.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_LIGHTING);
@@ -152,8 +295,8 @@ void End3D() {
   glLoadIdentity();
   // From the first texel's centre to the last one's, so the stretch never
   // samples past what was drawn.
-  float u0 = 0.5f / static_cast<float>(s.texW), u1 = (static_cast<float>(s.drawnW) - 0.5f) / static_cast<float>(s.texW);
-  float v0 = 0.5f / static_cast<float>(s.texH), v1 = (static_cast<float>(s.drawnH) - 0.5f) / static_cast<float>(s.texH);
+  float u0 = 0.5f / static_cast<float>(texW), u1 = (static_cast<float>(s.drawnW) - 0.5f) / static_cast<float>(texW);
+  float v0 = 0.5f / static_cast<float>(texH), v1 = (static_cast<float>(s.drawnH) - 0.5f) / static_cast<float>(texH);
   glColor4f(1, 1, 1, 1);
   glBegin(GL_QUADS);
   glTexCoord2f(u0, v0);
@@ -176,7 +319,7 @@ void FrameDone() {
   State& s = S();
   if (!s.started) return;
   s.started = false;
-  if (s.choice >= 0 || !s.adaptive) return;
+  if (s.choice >= 0 || !s.adaptive || s.small) return;
   double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s.start).count();
   s.governor.Frame(ms);
 }
@@ -186,6 +329,12 @@ void Drop(bool contextAlive) {
   if (s.texture && contextAlive) glDeleteTextures(1, &s.texture);
   s.texture = 0;
   s.texW = s.texH = 0;
+  if (contextAlive) DeleteFramebuffer(s);
+  s.framebuffer = s.depth = s.colour = 0;
+  s.fbW = s.fbH = 0;
+  // A new context is asked again.
+  s.framebufferKnown = -1;
+  s.inFramebuffer = false;
   s.active = false;
 }
 

@@ -1,8 +1,10 @@
-// The 3D render scale: the world drawn into the lower-left part of the back
-// buffer at a fraction of the window's size, then copied into a texture and
-// stretched over the whole window with linear filtering, before the 2D
-// overlay is drawn at full size on top. At scale 1 nothing of this happens:
-// the world is drawn straight into the window as it always was.
+// The 3D render scale: the world drawn at a fraction of the window's size
+// into an off-screen framebuffer whose texture is stretched over the whole
+// window with linear filtering, before the 2D overlay is drawn at full size
+// on top. Where the GL has no framebuffer objects the world is drawn into
+// the lower-left part of the back buffer and copied into a texture for the
+// stretch. At scale 1 nothing of this happens: the world is drawn straight
+// into the window as it always was.
 //
 // The choice is a fixed scale or Auto. Auto (a Governor) watches how long
 // each frame's drawing takes against a 60 Hz budget: a few frames in a row
@@ -11,8 +13,9 @@
 // leave a quarter of the budget free. The gap between the two keeps it from
 // going back and forth. A step down that does not make the frames at least
 // a tenth faster (on software GL the stretch itself costs a full-window
-// quad) is undone, and no lower step is tried again until the frames have
-// had room for a while.
+// quad, whatever the scale) goes on to the next step down, judged against
+// the same frames; when none pays, the scale goes back to where it was and
+// no lower step is tried again until the frames have had room for a while.
 #pragma once
 
 #include <array>
@@ -23,6 +26,9 @@ namespace render_scale {
 
 // The scales offered, largest first.
 inline constexpr std::array<float, 5> kSteps = {1.0f, 0.85f, 0.75f, 0.6f, 0.5f};
+// Below this many pixels Auto holds the full scale: the stretch costs more
+// than the smaller picture saves there.
+inline constexpr int kSmallestAutoW = 1280, kSmallestAutoH = 720;
 
 class Governor {
  public:
@@ -47,6 +53,7 @@ class Governor {
   size_t step_ = 0;
   size_t floor_ = kSteps.size() - 1;  // the lowest step worth drawing at, while the load lasts
   double before_ = 0;       // the mean frame before the last step down; 0 once judged
+  size_t from_ = 0;         // the step the last descent began at
   int over_ = 0;
   int settle_ = 0;
   std::array<double, kWindow> recent_{};
@@ -71,6 +78,17 @@ void Begin3D(int width, int height, bool splitScreen);
 void End3D();
 // After the frame's swap: the wall-clock time since Begin3D, for Auto.
 void FrameDone();
+
+// Off: the reduced world is drawn into the back buffer and copied, as where
+// the GL has no framebuffer objects (for the tests and benchmarks that
+// compare the two). On by default.
+void UseFramebuffer(bool use);
+// Whether this frame's world is being drawn into the framebuffer (between
+// Begin3D and End3D): the window then needs no clear.
+bool DrawingOffScreen();
+// Whether the reduced world goes into a framebuffer (known once a reduced
+// frame has been drawn on this context).
+bool DrawsIntoFramebuffer();
 
 // Forgets the texture the world is copied into, deleting it while its GL
 // context still lives (a new context starts without it).

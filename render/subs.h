@@ -84,6 +84,11 @@ struct DrawCall {
   int View = 0;  // the view that drew it (Layer::View)
 };
 extern std::vector<DrawCall>* DrawLog;
+// Off while the world steps: the 2D layer's calls are logged (when a log
+// is set) but draw nothing, since the frame's own drawing clears and draws
+// the whole picture after the steps.
+void SetDrawing2D(bool drawing);
+bool Drawing2D();
 
 std::string NullCut(const std::string& text);
 // Truncates toward zero to four decimal places.

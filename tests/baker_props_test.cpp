@@ -225,7 +225,8 @@ TEST_F(BakedPropsDrawTest, TexturesNamedExistAndGlowCardsHaveClearEdges) {
   for (const Edges& e : {Edges{"fx_glow.bmp", true, true, true, true}, Edges{"fx_star.bmp", true, true, true, true},
                          Edges{"fx_fireball.bmp", true, true, true, true},
                          Edges{"fx_flame.bmp", true, true, false, true}, Edges{"fx_beam.bmp", true, true, false, true},
-                         Edges{"fx_ring.bmp", false, false, true, true}}) {
+                         Edges{"fx_ring.bmp", false, false, true, true}, Edges{"fx_spark.bmp", true, true, true, true},
+                         Edges{"fx_wave.bmp", false, false, true, true}}) {
     SCOPED_TRACE(e.name);
     ASSERT_EQ(named.count(e.name), 1u);
     const Image* image = mother::LoadImage(e.name);

@@ -98,4 +98,23 @@ TEST(FrameCapTest, MenusAndTheTitleKeepToSixty) {
     EXPECT_EQ(test_::CapFor(c.mode, c.chosen), c.cap) << "mode " << c.mode << ", cap " << c.chosen;
 }
 
+// The title left alone shows the same picture: after a still second it is
+// drawn a few times a second, whatever the player's cap; other screens and
+// a title just touched keep their caps.
+TEST(FrameCapTest, AStillTitleIsDrawnAFewTimesASecond) {
+  struct Case {
+    int mode, chosen;
+    double still;
+    int cap;
+  };
+  const Case cases[] = {
+      {world::GAME_TITLE, 120, 0, 60},    {world::GAME_TITLE, 120, 0.5, 60}, {world::GAME_TITLE, 120, 1, 30},
+      {world::GAME_TITLE, 0, 30, 30},     {world::GAME_TITLE, 10, 5, 10},    {world::GAME_SELECT, 120, 5, 60},
+      {world::GAME_OPTIONS, 0, 5, 60},    {world::GAME_PLAY, 120, 5, 120},   {world::GAME_PLAY, 0, 5, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(test_::CapFor(c.mode, c.chosen, c.still), c.cap)
+        << "mode " << c.mode << ", cap " << c.chosen << ", still " << c.still << " s";
+}
+
 }  // namespace

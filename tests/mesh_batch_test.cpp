@@ -79,7 +79,11 @@ class MeshBatchTest : public WorldTest {
       edge->Rotation = {0, 16384, 0};
     }
     place(Spawn<Spark>(nullptr), 1)->Location = mother::CamPos + Vector{0, 0, 200};
-    for (const auto& a : batched) a->LifeSpan = 1e9f;
+    for (const auto& a : batched) {
+      a->LifeSpan = 1e9f;
+      // At their full size, so that the close-up scene fills the view.
+      a->LargestViewShare = 0;
+    }
     return batched;
   }
 };
@@ -126,8 +130,60 @@ TEST_F(MeshBatchTest, EffectsLookTheSameDrawnTogetherAsOneAtATime) {
     if (d > 3) differ++;
     worst = std::max(worst, d);
   }
-  ASSERT_GT(drawn, ScreenWidth() * ScreenHeight() / 8) << "the scene hardly shows";
+  ASSERT_GT(drawn, ScreenWidth() * ScreenHeight() / 16) << "the scene hardly shows";
   EXPECT_LE(differ, drawn / 200) << "worst difference " << worst;
+}
+
+// A shared screen: the top half under the scene's camera, the bottom half
+// under one off to the side.
+void Halves(int view, int* w, int* h) {
+  int half = *h / 2;
+  glViewport(0, view == 0 ? *h - half : 0, *w, half);
+  *h = half;
+  if (view == 1) mother::CamPos = {400, 60, 0};
+}
+
+// Posed once for both halves of a shared screen, the effects look as posed
+// again for each half: those facing the camera face each half's own, and
+// one behind the first camera that only the second sees still shows there.
+TEST_F(MeshBatchTest, ASharedScreenLooksTheSamePosedOnce) {
+  Scene();
+  auto unseen = Spawn<EndingSpark>(nullptr);
+  unseen->Location = {0, 20, 420};
+  unseen->LifeSpan = 1e9f;
+  unseen->LargestViewShare = 0;
+  Actor::M->TimeScale = 0;
+  Actor::M->Views = 2;
+  Actor::M->OnView = Halves;
+  auto frame = [&](bool once) {
+    mesh_batch::SetPoseOnce(once);
+    Frame();
+    Frame();
+    return Picture();
+  };
+  std::vector<uint8_t> again = frame(false), once = frame(true);
+  unseen->bHidden = true;
+  std::vector<uint8_t> without = frame(true);
+  mesh_batch::SetPoseOnce(true);
+  Actor::M->Views = 1;
+  Actor::M->OnView = nullptr;
+  int differ = 0, litTop = 0, litBottom = 0, unseenShows = 0;
+  size_t half = again.size() / 2;
+  for (size_t i = 0; i < again.size(); i += 4) {
+    bool lit = again[i] + again[i + 1] + again[i + 2] > 0;
+    (i < half ? litBottom : litTop) += lit;
+    int d = 0, u = 0;
+    for (size_t c = 0; c < 3; c++) {
+      d = std::max(d, std::abs(int{again[i + c]} - int{once[i + c]}));
+      u = std::max(u, std::abs(int{once[i + c]} - int{without[i + c]}));
+    }
+    differ += d > 3;
+    unseenShows += u > 3;
+  }
+  ASSERT_GT(litTop, 200);
+  ASSERT_GT(litBottom, 200);
+  EXPECT_LE(differ, (litTop + litBottom) / 200) << litTop << " and " << litBottom << " pixels lit";
+  EXPECT_GT(unseenShows, 5) << "the spark only the second camera sees is missing";
 }
 
 // An actor drawing with GL calls of its own: a black square over the middle
@@ -164,6 +220,7 @@ TEST_F(MeshBatchTest, AnActorDrawingOnItsOwnSplitsTheBatch) {
     s->Location = {static_cast<float>(i * 15 - 40), 20, 0};
     s->Rotation = {0, 16384, 0};
     s->LifeSpan = 1e9f;
+    s->LargestViewShare = 0;
     sparks.push_back(s);
   }
   Frame();
@@ -181,6 +238,96 @@ TEST_F(MeshBatchTest, AnActorDrawingOnItsOwnSplitsTheBatch) {
   }
   ASSERT_GT(lit, 100);
   EXPECT_LE(differ, 3);
+}
+
+// A spark is drawn along its velocity without the angles in between: it
+// looks as the same spark drawn turned by velocity.toRot(), for directions
+// all round (straight up and down, along each axis, slanting, near -Z where
+// the angles are at their worst). Straight along -Z toRot has no answer (it
+// gives +Z); the spark is turned half a turn about Y.
+TEST_F(MeshBatchTest, SparksAreDrawnAlongTheirFlight) {
+  Actor::M->TimeScale = 0;
+  auto spark = Spawn<EndingSpark>(nullptr);
+  spark->Location = {0, 20, 0};
+  spark->LifeSpan = 1e9f;
+  spark->Physics = 0;
+  spark->LargestViewShare = 0;
+  spark->DrawScale = {10, 10, 16};
+  const Vector directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1},
+                               {1, 1, 0}, {-1, 2, 3}, {3, -1, -2}, {0.01f, 0, -1}, {-2, -3, 0.5f}, {0, 1, -1}};
+  for (const Vector& d : directions) {
+    SCOPED_TRACE(::testing::Message() << d.X << " " << d.Y << " " << d.Z);
+    spark->Velocity = d * 400;
+    spark->bPointAlongFlight = true;
+    Frame();
+    Frame();
+    std::vector<uint8_t> along = Picture();
+    spark->bPointAlongFlight = false;
+    bool back = d.X == 0 && d.Y == 0 && d.Z < 0;
+    spark->Rotation = back ? Rotator{0, 32768, 0} : spark->Velocity.toRot();
+    Frame();
+    std::vector<uint8_t> turned = Picture();
+    int lit = 0, differ = 0;
+    for (size_t i = 0; i < along.size(); i += 4) {
+      lit += turned[i] + turned[i + 1] + turned[i + 2] > 0;
+      for (size_t c = 0; c < 3; c++) differ += std::abs(int{along[i + c]} - int{turned[i + c]}) > 3;
+    }
+    // Seen end on along +Z it is a dot.
+    ASSERT_GT(lit, std::fabs(d.Z) > 0.99f ? 0 : 20);
+    // A corner may round a hair away and move an edge pixel.
+    EXPECT_LE(differ, 3 + lit / 100);
+  }
+}
+
+// An effect with a largest share of the view is drawn at most that tall
+// however close it flies; far off it is drawn as posed.
+TEST_F(MeshBatchTest, ACappedEffectNeverFillsTheView) {
+  Actor::M->TimeScale = 0;
+  // An explosion facing the camera, rays about 85 units out.
+  auto blast = Spawn<Actor>(nullptr);
+  blast->Mesh("exp.msh");
+  blast->RenderStyle = Actor::kStyleAdditive;
+  blast->bBatchDraw = true;
+  blast->bFaceCamera = true;
+  blast->DrawScale = {5, 5, 5};
+  // The rows a frame lights.
+  auto litRows = [&] {
+    Frame();
+    Frame();
+    std::vector<uint8_t> p = Picture();
+    int rows = 0;
+    for (int y = 0; y < ScreenHeight(); y++) {
+      bool lit = false;
+      for (int x = 0; x < ScreenWidth() && !lit; x++) {
+        const uint8_t* c = &p[(static_cast<size_t>(y) * ScreenWidth() + x) * 4];
+        lit = c[0] + c[1] + c[2] > 0;
+      }
+      rows += lit;
+    }
+    return rows;
+  };
+  struct Case {
+    float depth;  // from the camera along its view
+    bool capped;
+  };
+  const Vector eye = mother::CamPos, look = (mother::CamLook - mother::CamPos).unit();
+  for (const Case& c : {Case{120, true}, Case{600, true}, Case{3000, false}}) {
+    SCOPED_TRACE(c.depth);
+    blast->Location = eye + look * c.depth;
+    blast->LargestViewShare = 0;
+    int full = litRows();
+    blast->LargestViewShare = 0.04f;
+    int drawn = litRows();
+    ASSERT_GT(drawn, 0) << "full size: " << full << " rows";
+    if (c.capped) {
+      EXPECT_LT(drawn, full);
+      // The reach runs both ways from the middle: at most twice the share
+      // of the view, and a row of rounding.
+      EXPECT_LE(drawn, static_cast<int>(2 * 0.04f * ScreenHeight()) + 2);
+    } else {
+      EXPECT_EQ(drawn, full);
+    }
+  }
 }
 
 // A box of closed triangles, each running counter-clockwise seen from

@@ -1,5 +1,5 @@
-// Particles: how each kind starts off (speed, direction, pointing along its
-// flight), debris never starting downward, reversed sparks flying the other
+// Particles: how each kind starts off (speed, direction; that sparks are
+// drawn along their flight is read back in mesh_batch_test.cpp), debris never starting downward, reversed sparks flying the other
 // way, and the power item's sparks circling at a fixed height.
 #include <cmath>
 #include <string>
@@ -25,7 +25,6 @@ struct LaunchCase {
   const char* name;
   std::shared_ptr<effects> (*spawn)(Actor* owner);
   float slowest, fastest;
-  bool pointsAlong;
 };
 
 template <class T>
@@ -33,13 +32,13 @@ std::shared_ptr<effects> SpawnAs(Actor* owner) {
   return Spawn<T>(owner);
 }
 
-TEST_F(ParticleTest, EachKindLeavesAtItsSpeedAndSparksPointAlongTheirFlight) {
+TEST_F(ParticleTest, EachKindLeavesAtItsSpeed) {
   const std::vector<LaunchCase> cases = {
-      {"spark", SpawnAs<Spark>, 128, 640, true},
-      {"directed spark", SpawnAs<DirSpark>, 512, 640, true},
-      {"reversed spark", SpawnAs<DirSparkRev>, 512, 640, true},
-      {"ending spark", SpawnAs<EndingSpark>, 320, 960, true},
-      {"debris", SpawnAs<frag>, 384, 384, false},
+      {"spark", SpawnAs<Spark>, 128, 640},
+      {"directed spark", SpawnAs<DirSpark>, 512, 640},
+      {"reversed spark", SpawnAs<DirSparkRev>, 512, 640},
+      {"ending spark", SpawnAs<EndingSpark>, 320, 960},
+      {"debris", SpawnAs<frag>, 384, 384},
   };
   auto car = Vehicle<myunit>(0, {0, 0, 0}, 12345);
   for (const LaunchCase& c : cases) {
@@ -50,10 +49,6 @@ TEST_F(ParticleTest, EachKindLeavesAtItsSpeedAndSparksPointAlongTheirFlight) {
       float speed = p->Velocity.vsize();
       EXPECT_GE(speed, c.slowest - 0.01f);
       EXPECT_LE(speed, c.fastest + 0.01f);
-    }
-    Frame();
-    if (c.pointsAlong) {
-      for (const auto& p : batch) EXPECT_GT(vector::Dot(p->Rotation.toVect(), p->Velocity.unit()), 0.9999f);
     }
     KillAll<effects>();
     Frame();

@@ -24,23 +24,30 @@ namespace {
 using render_scale::Governor;
 using render_scale::kSteps;
 
-// A frame's time at a scale: a fixed part and a part that grows with the pixels.
-double Cost(double fixedMs, double fullMs, size_t step) { return fixedMs + fullMs * kSteps[step] * kSteps[step]; }
+// A frame's time at a scale: a fixed part, a part that grows with the pixels
+// and, below the full scale, the stretch's own.
+double Cost(double fixedMs, double fullMs, size_t step, double stretchMs = 0) {
+  return fixedMs + fullMs * kSteps[step] * kSteps[step] + (step > 0 ? stretchMs : 0);
+}
 
 TEST(RenderScaleGovernor, FollowsTheLoadWithoutGoingBackAndForth) {
   struct Case {
     const char* name;
     double fixedMs, fullMs, spikeMs;  // the spike: 10 frames in every 50
+    double stretchMs;
     size_t endStep;
     int maxChanges;
   };
   const Case cases[] = {
-      {"a light scene stays at full scale", 1, 1.5, 0, 0, 0},
-      {"a scene just inside the budget stays at full scale", 3, 11.5, 0, 0, 0},
-      {"a heavy scene settles lower", 3, 18, 0, 2, 2},
-      {"blasts in a heavy fight settle lower", 3, 12, 24, 3, 3},
-      {"more than the lowest scale can carry stays there", 8, 30, 0, kSteps.size() - 1, 4},
-      {"a smaller picture that is no faster is given up once", 19, 0.5, 0, 0, 2},
+      {"a light scene stays at full scale", 1, 1.5, 0, 0, 0, 0},
+      {"a scene just inside the budget stays at full scale", 3, 11.5, 0, 0, 0, 0},
+      {"a heavy scene settles lower", 3, 18, 0, 0, 2, 2},
+      {"blasts in a heavy fight settle lower", 3, 12, 24, 0, 3, 3},
+      {"more than the lowest scale can carry stays there", 8, 30, 0, 0, kSteps.size() - 1, 4},
+      // One try of each step, then back for good.
+      {"a smaller picture that is no faster is given up", 19, 0.5, 0, 0, 0, static_cast<int>(kSteps.size())},
+      // 0.85 saves less than the stretch costs; 0.75 pays.
+      {"a first step that the stretch eats goes on to one that pays", 5, 13, 0, 2.2, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -49,7 +56,7 @@ TEST(RenderScaleGovernor, FollowsTheLoadWithoutGoingBackAndForth) {
     for (int frame = 0; frame < 6000; frame++) {
       size_t before = g.Step();
       double full = c.spikeMs > 0 && frame % 50 < 10 ? c.spikeMs : c.fullMs;
-      g.Frame(Cost(c.fixedMs, full, before));
+      g.Frame(Cost(c.fixedMs, full, before, c.stretchMs));
       if (g.Step() != before) {
         changes++;
         if (frame >= 3000) lateChanges++;
@@ -77,8 +84,10 @@ TEST(RenderScaleGovernor, ComesBackUpOnceTheLoadGoes) {
 }
 
 // The heaviest scene's frame right after the blast on stage 1 at 640 x 480,
-// the world drawn at the given step.
-std::vector<uint8_t> HeavyFrameAt(int step) {
+// the world drawn at the given step (reduced, into a framebuffer or the back
+// buffer and copied).
+std::vector<uint8_t> HeavyFrameAt(int step, bool framebuffer = true, bool* intoFramebuffer = nullptr) {
+  render_scale::UseFramebuffer(framebuffer);
   heavy_scene::Arena arena(BakedDir());
   Actor::M->bDrawWorld = false;
   heavy_scene::HeavyScene(arena, 1, 2 * heavy_scene::Director::kCycle + 6);
@@ -90,7 +99,9 @@ std::vector<uint8_t> HeavyFrameAt(int step) {
   glGetIntegerv(GL_VIEWPORT, viewport);
   EXPECT_EQ(viewport[2], 640);
   EXPECT_EQ(viewport[3], 480);
+  if (intoFramebuffer) *intoFramebuffer = render_scale::DrawsIntoFramebuffer();
   render_scale::Choose(-1);
+  render_scale::UseFramebuffer(true);
   const uint8_t* p = arena.Platform().Pixels();
   return {p, p + size_t{640} * 480 * 4};
 }
@@ -136,6 +147,28 @@ TEST(RenderScalePicture, HalfScaleShowsTheSameSceneOverTheWholeWindowUnderASharp
   std::printf("pixels alike at both scales: overlay %.3f, ground %.3f\n", overlay, ground);
   EXPECT_GT(overlay, 0.7);
   EXPECT_GT(overlay, ground + 0.2);
+}
+
+}  // namespace
+
+namespace {
+
+// Mesa has framebuffer objects, so the reduced world is drawn off screen and
+// stretched at once; it looks as drawn into the back buffer and copied.
+TEST(RenderScalePicture, TheFramebufferShowsWhatTheCopyShows) {
+  for (int step : {1, static_cast<int>(kSteps.size() - 1)}) {
+    SCOPED_TRACE(kSteps[static_cast<size_t>(step)]);
+    bool into = false;
+    std::vector<uint8_t> copied = HeavyFrameAt(step, false), drawn = HeavyFrameAt(step, true, &into);
+    EXPECT_TRUE(into);
+    size_t differ = 0, pixels = drawn.size() / 4;
+    for (size_t i = 0; i < drawn.size(); i += 4) {
+      int d = 0;
+      for (size_t c = 0; c < 3; c++) d = std::max(d, std::abs(int{copied[i + c]} - int{drawn[i + c]}));
+      differ += d > 8;
+    }
+    EXPECT_LE(differ * 1000, pixels) << differ << " pixels differ by more than 8 levels";
+  }
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ uint8_t HeadlessPlatform::GetMouseState(int* x, int* y) {
   return 0;
 }
 
+void* HeadlessPlatform::GLProc(const char* name) {
+  return reinterpret_cast<void*>(OSMesaGetProcAddress(name));
+}
+
 void HeadlessPlatform::SwapBuffers() {
   if (!context_) return;
   auto start = std::chrono::steady_clock::now();

@@ -35,6 +35,7 @@ class HeadlessPlatform : public Platform {
   const uint8_t* GetKeyState() override;
   uint8_t GetMouseState(int* x, int* y) override;
   void SwapBuffers() override;
+  void* GLProc(const char* name) override;
   void SetCaption(const char* title) override;
   bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) override;
   // Frame f (counting from 0): the clock steps (not before frame 0), due

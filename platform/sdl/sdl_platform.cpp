@@ -114,6 +114,8 @@ uint8_t SdlPlatform::GetMouseState(int* x, int* y) { return SDL_GetMouseState(x,
 
 void SdlPlatform::SwapBuffers() { SDL_GL_SwapBuffers(); }
 
+void* SdlPlatform::GLProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
 void SdlPlatform::SetCaption(const char* title) { SDL_WM_SetCaption(title, nullptr); }
 
 bool SdlPlatform::AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) {
@@ -129,8 +131,20 @@ double SdlPlatform::Seconds() {
 }
 
 void SdlPlatform::SleepUntil(double seconds) {
+  // The kernel wakes a sleeper a little late, later still on a busy
+  // machine: the sleep ends kSpinSeconds early and the rest is waited out
+  // on the clock, so the frame starts on time (a few per cent of a core at
+  // 60 frames a second).
+  constexpr double kSpinSeconds = 0.0006;
+  SleepTo(seconds - kSpinSeconds);
+  while (Seconds() < seconds) {
+  }
+}
+
+void SdlPlatform::SleepTo(double seconds) {
   // An absolute deadline: a wake-up that comes early (a signal) sleeps on
   // to the same moment, and the time spent getting here is not slept again.
+  if (seconds <= 0) return;
   timespec t{};
   t.tv_sec = static_cast<time_t>(seconds);
   t.tv_nsec = static_cast<long>((seconds - static_cast<double>(t.tv_sec)) * 1e9);

@@ -21,6 +21,7 @@ class SdlPlatform : public Platform {
   const uint8_t* GetKeyState() override;
   uint8_t GetMouseState(int* x, int* y) override;
   void SwapBuffers() override;
+  void* GLProc(const char* name) override;
   void SetCaption(const char* title) override;
   bool AddTimer(uint32_t intervalMs, TimerCallback callback, void* param) override;
   void Delay(uint32_t ms) override;
@@ -30,6 +31,8 @@ class SdlPlatform : public Platform {
   void Quit() override;
 
  private:
+  // Sleeps on the monotonic clock to an absolute time.
+  static void SleepTo(double seconds);
   void ReadPad(_SDL_Joystick* joystick, PadState* pad);
 
   GLAttributes attributes_;

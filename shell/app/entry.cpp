@@ -87,6 +87,9 @@ void StartUp(const std::vector<std::string>& args) {
 LoopEnd Loop() {
   platform::Platform& os = platform::Get();
   FrameCap cap;
+  // When a key was last down or the screen last changed, for the still title's cap.
+  double active = os.Seconds();
+  int lastMode = -1, lastCursor = -1;
   for (;;) {
     int type = 0;
     if (os.PollEvent(&type)) {
@@ -104,7 +107,12 @@ LoopEnd Loop() {
       continue;
     }
     Actor::M->Tick();
-    cap.Wait(os, CapFor(Actor::M->Mode, options::Number("FrameCap")));
+    const uint8_t* keys = os.GetKeyState();
+    bool held = std::any_of(keys, keys + platform::kKeyCount, [](uint8_t k) { return k != 0; });
+    if (held || Actor::M->Mode != lastMode || Actor::M->TitleCursor != lastCursor) active = os.Seconds();
+    lastMode = Actor::M->Mode;
+    lastCursor = Actor::M->TitleCursor;
+    cap.Wait(os, CapFor(Actor::M->Mode, options::Number("FrameCap"), os.Seconds() - active));
   }
 }
 

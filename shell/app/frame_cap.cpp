@@ -8,11 +8,13 @@
 
 namespace test_ {
 
-int CapFor(int mode, int chosen) {
+int CapFor(int mode, int chosen, double stillSeconds) {
   bool menu = mode == world::GAME_TITLE || mode == world::GAME_SELECT || mode == world::GAME_NET ||
               mode == world::GAME_OPTIONS || mode == world::GAME_SELECT2;
   if (!menu) return chosen;
-  return chosen <= 0 || chosen > kMenuCap ? kMenuCap : chosen;
+  int cap = chosen <= 0 || chosen > kMenuCap ? kMenuCap : chosen;
+  if (mode == world::GAME_TITLE && stillSeconds >= kStillSeconds) cap = std::min(cap, kStillTitleCap);
+  return cap;
 }
 
 void FrameCap::Wait(platform::Platform& os, int fps) {

@@ -14,9 +14,15 @@ namespace test_ {
 
 // The menus' own cap: a title or a menu gains nothing from more.
 inline constexpr int kMenuCap = 60;
+// The title left alone (no key for kStillSeconds) shows the same picture
+// frame after frame: a few frames a second keep it, at a fraction of the
+// cost of sixty full-window pictures; the first key brings back the menus' cap.
+inline constexpr int kStillTitleCap = 30;
+inline constexpr double kStillSeconds = 1;
 
-// The cap a frame of the mode keeps, with the player's cap (0: none).
-int CapFor(int mode, int chosen);
+// The cap a frame of the mode keeps, with the player's cap (0: none) and
+// the seconds since a key was last down (or the screen last changed).
+int CapFor(int mode, int chosen, double stillSeconds = 0);
 
 class FrameCap {
  public:

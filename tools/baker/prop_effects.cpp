@@ -46,15 +46,15 @@ void Light(const bake::Out& out) {
 void Explosion(const bake::Out& out) {
   MeshBuilder b;
   const Vector centre{0, 3, 0};
-  const float s = 0.70710678f;
   Tris fireball, core, rays, flash;
+  // One card of fireball: a second one turned by an eighth doubled the
+  // fill of the largest part for little more billow.
   Card(fireball, centre, kX, kY, 11, 11);
-  Card(fireball, centre + Vector{0, 0, 0.1f}, {s, s, 0}, {-s, s, 0}, 8.5f, 8.5f);
   Card(core, centre + Vector{0, 0, 0.2f}, kX, kY, 4.5f, 4.5f);
   Rays(rays, centre, 8, 3, 17, 1.6f, 0.2f);
   Ring(flash, {0, 0, 0}, kZ, kX, 6, 14, 16);
   GlowPart(b, "fireball", {1.0f, 0.88f, 0.75f, 1}, kFireballTex, fireball);
-  GlowPart(b, "core", {1.0f, 0.8f, 0.5f, 1}, kGlowTex, core);
+  GlowPart(b, "core", {1.0f, 0.88f, 0.62f, 1}, kGlowTex, core);
   GlowPart(b, "rays", {1.0f, 0.55f, 0.18f, 1}, kGlowTex, rays);
   GlowPart(b, "flash", {1.0f, 0.45f, 0.12f, 1}, kRingTex, flash);
   WriteMesh(out, "exp.msh", b);
@@ -129,16 +129,18 @@ void LightTower(const bake::Out& out) {
 // The large shot's shock wave: three rings at right angles, tumbling as the
 // wave grows to scale 80. Their outer edge is where the wave stops hurting
 // (10 times the length of the scale), that is 10 * sqrt(3) at scale 1.
+// The bands keep only the part of a ring's band that shows (a ring this
+// large fills the screen, so what does not show still costs).
 void Shockwave(const bake::Out& out) {
   MeshBuilder b;
-  const float outer = 10 * std::sqrt(3.0f), inner = 12.5f;
+  const float outer = 10 * std::sqrt(3.0f), inner = 14.5f;
   Tris front, side, cross;
   Ring(front, {0, 0, 0}, kZ, kX, inner, outer, 24);
   Ring(side, {0, 0, 0}, kX, kY, inner, outer, 24);
   Ring(cross, {0, 0, 0}, kY, kZ, inner, outer, 24);
-  GlowPart(b, "front", {0.45f, 0.8f, 1.0f, 1}, kRingTex, front);
-  GlowPart(b, "side", {0.6f, 0.85f, 1.0f, 1}, kRingTex, side);
-  GlowPart(b, "cross", {0.35f, 0.6f, 1.0f, 1}, kRingTex, cross);
+  GlowPart(b, "front", {0.45f, 0.8f, 1.0f, 1}, kWaveTex, front);
+  GlowPart(b, "side", {0.6f, 0.85f, 1.0f, 1}, kWaveTex, side);
+  GlowPart(b, "cross", {0.35f, 0.6f, 1.0f, 1}, kWaveTex, cross);
   WriteMesh(out, "shockwave.msh", b);
 }
 

@@ -1,5 +1,5 @@
-// The particles, drawn by the hundred: the spark, a hot streak pointing
-// along its flight (+Z; scale 3 for hits and blasts, 16 for the big bursts,
+// The particles, drawn by the hundred: the spark, a hot streak with a
+// white-hot head on one picture, pointing along its flight (+Z; scale 3 for hits and blasts, 16 for the big bursts,
 // shrinking to 1), and the debris chunk (drawn at 0.4, tumbling), a bent
 // scrap of plating with a glowing torn edge.
 #include <vector>
@@ -11,14 +11,14 @@ namespace props {
 namespace {
 
 void Spark(const bake::Out& out) {
+  // Two crossed cards, narrow where the picture is dark: the head is in the
+  // picture, so a spark fills about a third of what a streak and a separate
+  // head did.
   MeshBuilder b;
-  Tris streak, head;
-  Card(streak, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2.6f, 0.8f);
-  Card(streak, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 2.6f, 0.8f);
-  Lathe(head, {0, 0, 0}, 'z', {{-1.5f, 0}, {1.1f, 0.35f}, {2.5f, 0}}, 4);
-  GlowPart(b, "streak", {1.0f, 0.62f, 0.22f, 1}, kGlowTex, streak);
-  // The head is a closed solid, so it adds its colour twice (both sides).
-  GlowPart(b, "head", {0.6f, 0.45f, 0.22f, 1}, "", head);
+  Tris streak;
+  Card(streak, {0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2.6f, 0.45f);
+  Card(streak, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 2.6f, 0.45f);
+  GlowPart(b, "streak", {1, 1, 1, 1}, kSparkTex, streak);
   WriteMesh(out, "spark.msh", b);
 }
 

@@ -127,6 +127,15 @@ Rgb RingBand(float u, float v) {
   return Grey(i * (0.75f + 0.25f * uneven.At(u, 0.5f)) * Smooth(0, 0.05f, v) * Smooth(1, 0.95f, v));
 }
 
+// The shock wave's band: the outer 2.8 of a ring band from 12.5 to 17.3
+// (the inner part is too faint to show on a ring that large), faded in
+// over its first rows.
+Rgb WaveBand(float u, float v) {
+  const Rgb c = RingBand(u, (2 + v * 2.8f) / 4.8f);
+  const float in = Smooth(0, 0.15f, v);
+  return {c.r * in, c.g * in, c.b * in};
+}
+
 // A light column on a card: soft across, a brighter core line, strongest at
 // the foot and fading out toward the top.
 Rgb Beam(float u, float v) {
@@ -194,6 +203,24 @@ Rgb Fireball(float u, float v) {
   return {(a.r + (b.r - a.r) * f) * fade, (a.g + (b.g - a.g) * f) * fade, (a.b + (b.b - a.b) * f) * fade};
 }
 
+// A spark on one card: an orange streak, brightest at its middle, with a
+// white-hot head three quarters of the way along (u from the tail to the
+// head, v across). The head is a thin spindle, hotter toward its axis, so a
+// spark needs no second part to show it.
+Rgb SparkStreak(float u, float v) {
+  const float x = u * 2 - 1, y = v * 2 - 1;
+  const float edges = Smooth(0.97f, 0.8f, std::fabs(x)) * Smooth(0.92f, 0.7f, std::fabs(y));
+  const float streak = GlowAt(std::hypot(x, 0.56f * y));
+  // The spindle: from 0.21 to 0.98 of the length, widest (a third of the
+  // card's half width) at 0.71.
+  const float spindle = u < 0.71f ? Clamp01((u - 0.21f) / 0.5f) : Clamp01((0.98f - u) / 0.27f);
+  const float width = 0.78f * spindle;
+  const float head = width > 0 ? std::pow(Clamp01(1 - std::fabs(y) / width), 0.6f) : 0.0f;
+  const Rgb warm{1.0f, 0.62f, 0.22f}, hot{1.2f, 0.9f, 0.44f};
+  return {Clamp01((warm.r * streak + hot.r * head) * edges), Clamp01((warm.g * streak + hot.g * head) * edges),
+          Clamp01((warm.b * streak + hot.b * head) * edges)};
+}
+
 // Yellow and black warning stripes, slanting, eight round the band; the black
 // is lifted just above pure black so that it is never see-through.
 Rgb Hazard(float u, float v) {
@@ -217,6 +244,8 @@ void Textures(const bake::Out& out) {
   out.Write("tex/" + kSparkleTex, Picture(64, 64, Sparkle));
   out.Write("tex/" + kFireballTex, Picture(64, 64, Fireball));
   out.Write("tex/" + kHazardTex, Picture(64, 16, Hazard));
+  out.Write("tex/" + kWaveTex, Picture(64, 32, WaveBand));
+  out.Write("tex/" + kSparkTex, Picture(64, 16, SparkStreak));
 }
 
 }  // namespace props
