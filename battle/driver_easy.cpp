@@ -62,6 +62,15 @@ bool WaitsItsTurn(const unit& self, const unit& target, DriverMemory* memory) {
   return !memory->Fighting;
 }
 
+// True when no other driver of self's team is left in the fight.
+bool LastOfTeam(const unit& self) {
+  for (Actor* a : ClassList<enemyunit>()) {
+    if (a == &self || !combat::SameTeam(&self, a)) continue;
+    if (static_cast<const enemyunit*>(a)->Life > 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Growth ForStage(int place) {
@@ -72,7 +81,7 @@ Growth ForStage(int place) {
   static const Growth kGrowth[kStages] = {
       {kStrengthShare, 0.35f, 0.75f, 0.5f},
       {1.0f, 0.33f, 0.8f, 0.55f},
-      {0.6f, 0.4f, 0.8f, 0.55f},
+      {0.45f, 0.3f, 0.8f, 0.55f},
       {0.8f, 0.5f, 0.8f, 0.55f},
       {1.2f, 0.3f, 0.9f, 0.65f},
   };
@@ -101,6 +110,35 @@ Controls Decide(unit& self, const unit& target, DriverMemory* memory, const Grow
   bool waiting = WaitsItsTurn(self, target, memory);
   bool seen = OnPlayersScreen(self, target);
   bool comingRound = !waiting && !seen && dist < kComeRound;
+  // The last driver left far from the player for long closes in.
+  bool last = LastOfTeam(self);
+  memory->FarTime = last && dist > kFar ? memory->FarTime + self.DeltaTime : 0;
+  if (memory->FarTime > kFarSeconds && !memory->Closing) {
+    memory->Closing = true;
+    memory->Closest = dist;
+    memory->StallTime = 0;
+  }
+  // Closing in, it keeps the nearest it has come; no headway for long, it
+  // is held off.
+  if (memory->Closing && dist < memory->Closest - kHeadway) {
+    memory->Closest = dist;
+    memory->StallTime = 0;
+  } else if (memory->Closing) {
+    memory->StallTime += self.DeltaTime;
+  }
+  // Held off (a wall between them), it backs away a moment and tries again.
+  if (memory->Closing && memory->StallTime > kStallSeconds) {
+    memory->BackTime = kBackSeconds;
+    memory->Closest = dist;
+    memory->StallTime = 0;
+  }
+  memory->BackTime = std::max(memory->BackTime - self.DeltaTime, 0.0f);
+  if (!last || seen || dist < kClosedIn) {
+    memory->Closing = false;
+    memory->BackTime = 0;
+  }
+  bool closingIn = memory->Closing && !waiting;
+  if (closingIn) comingRound = false;
   // Chased round and round, it stands and lets the player come.
   memory->StandTime = seen || waiting ? 0 : std::max(memory->StandTime - self.DeltaTime, 0.0f);
   memory->RoundTime = comingRound && memory->StandTime == 0 ? memory->RoundTime + self.DeltaTime : 0;
@@ -128,7 +166,7 @@ Controls Decide(unit& self, const unit& target, DriverMemory* memory, const Grow
   // to the spot, stops there and turns to face the player, backing up a
   // little to turn since turning needs speed. Waiting its turn, it does the
   // same at its place kWaitDistance from the player.
-  bool settling = !waiting && !comingRound && dist < kComeRound;
+  bool settling = !waiting && !comingRound && !closingIn && dist < kComeRound;
   bool turnInPlace = false;
   if (settling || waiting) {
     Vector spot = settling ? target.Location + Ground(target.Rotation.toVect()).unit() * kSettleDistance
@@ -154,9 +192,17 @@ Controls Decide(unit& self, const unit& target, DriverMemory* memory, const Grow
   } else {
     memory->Settled = false;
   }
-  // Far from the player it steers round the walls on its way, as the Hard
-  // driver does, instead of pinning itself against one.
-  if (!settling && !waiting && !comingRound && dist > kComeRound) {
+  // Closing in, it makes for the player's line of fire at full speed.
+  bool backing = closingIn && memory->BackTime > 0;
+  if (closingIn) {
+    goal = target.Location + Ground(target.Rotation.toVect()).unit() * kSettleDistance;
+    c.Forward = !backing;
+    c.Back = backing;
+    c.Boost = false;
+  }
+  // Far from the player (or closing in) it steers round the walls on its
+  // way, as the Hard driver does, instead of pinning itself against one.
+  if (!settling && !waiting && !comingRound && (closingIn || dist > kComeRound)) {
     Vector toGoal = Ground(goal - self.Location);
     float goalDist = toGoal.vsize();
     if (goalDist > 1) {
@@ -166,8 +212,8 @@ Controls Decide(unit& self, const unit& target, DriverMemory* memory, const Grow
   }
   // The computer driver's easing toward the goal, at half its rate; coming
   // round or turning in place, backing up turns it toward the goal too.
-  float rate = self.DeltaTime * (comingRound || turnInPlace ? std::fabs(self.Speed) : self.Speed) * 0.01f *
-               self.Handling * growth.TurnShare;
+  float rate = self.DeltaTime * (comingRound || turnInPlace || backing ? std::fabs(self.Speed) : self.Speed) * 0.01f *
+               self.Handling * (closingIn ? 1 : growth.TurnShare);
   self.Rotation = (before + (goal - self.Location).unit() * rate).unit().toRot();
 
   memory->FireHold = memory->FireHold > self.DeltaTime ? memory->FireHold - self.DeltaTime : 0;
@@ -199,7 +245,7 @@ Controls Decide(unit& self, const unit& target, DriverMemory* memory, const Grow
     c.Back = self.Speed > 5;
   }
   // It never fights flat out; it may hurry to come round.
-  if (c.Forward && !comingRound && dist < kComeRound && self.Speed > self.TopSpeed * growth.TopShare &&
+  if (c.Forward && !comingRound && !closingIn && dist < kComeRound && self.Speed > self.TopSpeed * growth.TopShare &&
       self.BoostTime <= 4)
     c.Forward = false;
   return c;

@@ -77,6 +77,20 @@ constexpr float kSettledWithin = 120;
 constexpr float kSettledLeaves = 260;
 constexpr float kSettleSlowing = 1.0f / 30;
 
+// The last driver of its team, kept farther than kFar from the player for
+// kFarSeconds, closes in: it heads for the player's line of fire at full
+// speed, turning as the computer driver turns, until it is seen or within
+// kClosedIn of the player; so a match with one driver left is decided.
+// Closing in for kStallSeconds without coming kHeadway nearer than it has
+// come yet, it is held off (by a wall between them): it backs away for
+// kBackSeconds, turning toward its goal, and tries again.
+constexpr float kFar = 700;
+constexpr float kFarSeconds = 3;
+constexpr float kClosedIn = 500;
+constexpr float kHeadway = 100;
+constexpr float kStallSeconds = 3;
+constexpr float kBackSeconds = 1;
+
 // True when `self` is in front of `player` and near enough to be seen.
 bool OnPlayersScreen(const unit& self, const unit& player);
 

@@ -13,6 +13,15 @@ struct DriverMemory {
   // seconds it still stands and lets a chasing player come to it.
   float RoundTime = 0;
   float StandTime = 0;
+  // Easy: seconds the last driver of its team has been far from the player,
+  // whether it is closing in on the player now, the nearest it has come
+  // since, and the seconds since it last came nearer.
+  float FarTime = 0;
+  bool Closing = false;
+  float Closest = 0;
+  float StallTime = 0;
+  // Easy: seconds it still backs away from a wall that held it off.
+  float BackTime = 0;
   // Hard: backing round to face a target it had overshot.
   bool Reversing = false;
 };

@@ -413,7 +413,7 @@ void Mother::Draw() {
   if (Views > 1 && OnView) mesh_batch::KeepForViews();
   DrawAgain(stepped_);
   render_scale::End3D();
-  SetUp2D(viewWidth, viewHeight);
+  SetUp2D(viewWidth, viewHeight, Views > 1 && OnView ? ViewLayerHeight : 0, 0);
   size_t count = std::min(stepped_, Actors.size());
   for (size_t i = 0; i < count; i++)
     if (Actor* a = Actors[i].get(); a && InHudPass(a)) a->DrawStep();
@@ -437,10 +437,11 @@ void Mother::DrawFurtherViews(int width, int height, size_t count) {
     glEnable(GL_LIGHTING);
     mesh_batch::DrawKeptAgain();
     DrawAgain(count);
-    SetUp2D(viewWidth, viewHeight);
+    SetUp2D(viewWidth, viewHeight, ViewLayerHeight, view);
     if (OnPostRender) OnPostRender(0);
     glLoadIdentity();
   }
+  subs::SetLayer(subs::Layer{}, false);
   mesh_batch::EndViews();
   mother::CamPos = camPos;
   mother::CamLook = camLook;
@@ -466,10 +467,18 @@ void Mother::DrawAgain(size_t count) {
   mesh_batch::Flush();
 }
 
-void Mother::SetUp2D(int width, int height) {
+void Mother::SetUp2D(int width, int height, float layerHeight, int view) {
   glLoadIdentity();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
+  const subs::Layer layer = subs::LayerFor(width, height, layerHeight, view);
+  subs::SetLayer(layer);
+  if (layer.Own) {
+    // The view's own layer: its virtual units fill the view.
+    glScaled(world::BaseX / (layer.Right - layer.Left), world::BaseY / layer.Height(), 1);
+    glDisable(GL_DEPTH_TEST);
+    return;
+  }
   // The 2D layer keeps its 4:3 proportions in any window, centred; the 3D
   // view above fills the window.
   double aspect = static_cast<double>(width) / height, base = world::BaseX / world::BaseY;

@@ -134,6 +134,9 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   // the post-render for that view with no time passing.
   int Views = 1;
   ViewHandler OnView = nullptr;
+  // Set by OnView: the height in virtual units of the view's own 2D layer,
+  // as wide as the view (0: the 4:3 column as tall as the view).
+  float ViewLayerHeight = 0;
   // Frames begun so far.
   uint64_t Frames = 0;
 
@@ -172,7 +175,9 @@ class Mother : public MatchState, public NetSession, public SelectionState {
   uint8_t lastKeys_[platform::kKeyCount] = {};
 
   // The 2D layer's matrices for a view of that size.
-  static void SetUp2D(int width, int height);
+  // The 2D projection for a view of this size: the 4:3 column, or with a
+  // layer height the view's own layer (render/subs.h, Layer).
+  static void SetUp2D(int width, int height, float layerHeight = 0, int view = 0);
 };
 
 namespace mother {

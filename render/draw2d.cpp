@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <utility>
 
 #include "render/subs.h"
 #include "render/world_fields.h"
@@ -21,6 +22,14 @@ void SetDrawing2D(bool drawing) { g_drawing = drawing; }
 bool Drawing2D() { return g_drawing; }
 
 namespace {
+
+Layer gLayer;
+
+// One call into the log, with the view that made it.
+void Log(DrawCall call) {
+  call.View = gLayer.View;
+  DrawLog->push_back(std::move(call));
+}
 
 // Virtual screen units to normalised device coordinates.
 float NdcX(float x) { return x * 2 / kBaseX; }
@@ -96,7 +105,7 @@ Edges PictureEdges(const Image* image, float x, float y, float scale) {
 
 void DrawRect(float x, float y, float w, float h, const Color& colour, bool outline) {
   if (DrawLog)
-    DrawLog->push_back({DrawCall::Rect, nullptr, {}, x, y, w, h, 1, colour.A, outline ? 1u : 0u, colour, 0});
+    Log({DrawCall::Rect, nullptr, {}, x, y, w, h, 1, colour.A, outline ? 1u : 0u, colour, 0});
   if (!g_drawing) return;
   SetBlend(0);
   glDisable(GL_TEXTURE_2D);
@@ -114,7 +123,7 @@ void DrawRect(float x, float y, float w, float h, const Color& colour, bool outl
 }
 
 void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsigned mode) {
-  if (DrawLog) DrawLog->push_back({DrawCall::Picture, image, {}, x, y, 0, 0, scale, alpha, mode, {}, 0});
+  if (DrawLog) Log({DrawCall::Picture, image, {}, x, y, 0, 0, scale, alpha, mode, {}, 0});
   if (!g_drawing) return;
   if (!Drawable(image)) return;
   SetBlend(mode);
@@ -125,7 +134,7 @@ void DrawImageA(Image* image, float x, float y, float scale, float alpha, unsign
 
 void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale, float alpha,
                   unsigned mode) {
-  if (DrawLog) DrawLog->push_back({DrawCall::Fill, image, {}, x, y, w, h, scale, alpha, mode, {}, 0});
+  if (DrawLog) Log({DrawCall::Fill, image, {}, x, y, w, h, scale, alpha, mode, {}, 0});
   if (!g_drawing) return;
   if (!Drawable(image)) return;
   SetBlend(mode);
@@ -140,7 +149,7 @@ void DrawImageA_C(Image* image, float x, float y, float w, float h, float scale,
 
 void DrawImageA_C2(Image* image, float x, float y, float w, float h, float scale, float alpha,
                    unsigned mode) {
-  if (DrawLog) DrawLog->push_back({DrawCall::Rest, image, {}, x, y, w, h, scale, alpha, mode, {}, 0});
+  if (DrawLog) Log({DrawCall::Rest, image, {}, x, y, w, h, scale, alpha, mode, {}, 0});
   if (!g_drawing) return;
   if (!Drawable(image)) return;
   SetBlend(mode);
@@ -227,20 +236,20 @@ void DrawChar(Image* font, unsigned char c, float x, float y, float r, float g, 
 // Every byte is drawn, spaces and zero bytes too; nothing wraps.
 void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
               float a, float spacing) {
-  if (DrawLog) DrawLog->push_back({DrawCall::Text, font, text, x, y, 0, 0, 0, a, 0, {r, g, b, a}, spacing});
+  if (DrawLog) Log({DrawCall::Text, font, text, x, y, 0, 0, 0, a, 0, {r, g, b, a}, spacing});
   if (!font) return;
   Glyphs(font, text, x, y, r, g, b, a, spacing, 1, ScreenScaleX(), ScreenScaleY());
 }
 
 void DrawText(Image* font, const std::string& text, float x, float y, float r, float g, float b,
               float a, float spacing, float scale) {
-  if (DrawLog) DrawLog->push_back({DrawCall::Text, font, text, x, y, 0, 0, scale, a, 0, {r, g, b, a}, spacing});
+  if (DrawLog) Log({DrawCall::Text, font, text, x, y, 0, 0, scale, a, 0, {r, g, b, a}, spacing});
   if (!font) return;
   Glyphs(font, text, x, y, r, g, b, a, spacing, scale, scale, scale);
 }
 
 void DrawPanel(float x, float y, float w, float h, const Color& colour) {
-  if (DrawLog) DrawLog->push_back({DrawCall::Panel, nullptr, {}, x, y, w, h, 1, colour.A, 0, colour, 0});
+  if (DrawLog) Log({DrawCall::Panel, nullptr, {}, x, y, w, h, 1, colour.A, 0, colour, 0});
   if (!g_drawing) return;
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_TEXTURE_2D);
@@ -252,7 +261,31 @@ void DrawPanel(float x, float y, float w, float h, const Color& colour) {
   glEnable(GL_TEXTURE_2D);
 }
 
+Layer LayerFor(int width, int height, float layerHeight, int view) {
+  Layer l;
+  l.View = view;
+  if (layerHeight <= 0 || width <= 0 || height <= 0) return l;
+  float w = layerHeight * static_cast<float>(width) / static_cast<float>(height);
+  l = {-w / 2, -layerHeight / 2, w / 2, layerHeight / 2, true, view};
+  return l;
+}
+
+const Layer& CurrentLayer() { return gLayer; }
+std::vector<Layer>* LayerLog = nullptr;
+
+void SetLayer(const Layer& layer, bool logged) {
+  gLayer = layer;
+  if (!logged || !DrawLog || !LayerLog || layer.View < 0) return;
+  if (LayerLog->size() <= static_cast<size_t>(layer.View)) LayerLog->resize(static_cast<size_t>(layer.View) + 1);
+  (*LayerLog)[static_cast<size_t>(layer.View)] = layer;
+}
+
 void DrawShade(const Color& colour) {
+  // A view's own layer covers the view already.
+  if (gLayer.Own) {
+    DrawPanel(0, 0, gLayer.Right - gLayer.Left + 2, gLayer.Height() + 2, colour);
+    return;
+  }
   GLint view[4] = {0, 0, 640, 480};
   glGetIntegerv(GL_VIEWPORT, view);
   // The 2D layer is the centred 4:3 column: past it the window reaches

@@ -10,6 +10,7 @@
 #include "math/vector.h"
 #include "platform/platform.h"
 #include "render/image.h"
+#include "render/world_fields.h"
 
 namespace subs {
 
@@ -45,6 +46,26 @@ void DrawShade(const Color& colour);
 // filled or (outline) only its edges, in the colour given.
 void DrawRect(float x, float y, float w, float h, const Color& colour, bool outline);
 
+// The 2D layer of the view being drawn, on the virtual screen: the 640 x 480
+// column (-320, -240)-(320, 240), centred in any window, or a view's own
+// layer as wide as the view and `Bottom - Top` units tall (a shared screen's
+// half in a match), centred on (0, 0) too. View numbers the view: 0 the
+// whole screen or the top half, 1 the lower half.
+struct Layer {
+  float Left = -kBaseX / 2, Top = -kBaseY / 2, Right = kBaseX / 2, Bottom = kBaseY / 2;
+  bool Own = false;  // a view's own layer, not the column
+  int View = 0;
+  float Height() const { return Bottom - Top; }
+};
+// The column, or the layer a view of this width and height, `height`
+// virtual units tall (0: the column), has.
+Layer LayerFor(int width, int height, float layerHeight, int view);
+const Layer& CurrentLayer();
+// Sets the layer; while DrawLog and LayerLog point at lists, a logged one
+// is kept at its view's place in LayerLog.
+void SetLayer(const Layer& layer, bool logged = true);
+extern std::vector<Layer>* LayerLog;
+
 // A record of one picture, meter-part, text or rectangle call. While DrawLog points at
 // a list (tests set it; the game leaves it null) every such call appends one,
 // whether or not its picture was found.
@@ -60,6 +81,7 @@ struct DrawCall {
   unsigned Mode = 0;  // a rectangle's: 1 outline, 0 filled
   Color Colour;  // a text's or a rectangle's colour
   float Spacing = 0;
+  int View = 0;  // the view that drew it (Layer::View)
 };
 extern std::vector<DrawCall>* DrawLog;
 // Off while the world steps: the 2D layer's calls are logged (when a log

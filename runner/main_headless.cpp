@@ -361,11 +361,13 @@ int main(int argc, char** argv) {
   };
   // The overlay's draw log, written out frame by frame like the trace.
   std::vector<subs::DrawCall> drawLog;
+  std::vector<subs::Layer> layerLog;
   std::FILE* texts = nullptr;
   if (!options.textsFile.empty()) {
     texts = std::fopen(options.textsFile.c_str(), "w");
     if (!texts) Usage("cannot write " + options.textsFile);
     subs::DrawLog = &drawLog;
+    subs::LayerLog = &layerLog;
   }
   auto writeTexts = [&](int64_t frame) {
     if (!texts) return;
@@ -375,9 +377,13 @@ int main(int argc, char** argv) {
       if (c.Kind != subs::DrawCall::Text) continue;
       lines.push_back(subs::NullCut(c.Chars));
       boxes.push_back(TextBox(c, lines.back().size()));
+      boxes.back().View = c.View;
     }
+    std::vector<trace::Box> layers;
+    for (const subs::Layer& l : layerLog) layers.push_back({l.Left, l.Top, l.Right - l.Left, l.Height(), l.View});
     drawLog.clear();
-    std::fprintf(texts, "%s\n", trace::TextsLine(frame, lines, boxes).c_str());
+    layerLog.clear();
+    std::fprintf(texts, "%s\n", trace::TextsLine(frame, lines, boxes, layers).c_str());
     std::fflush(texts);
   };
   // Where the frames drew the vehicles, written out the same way.
@@ -496,6 +502,7 @@ int main(int argc, char** argv) {
   if (draws) std::fclose(draws);
   Actor::DrawLog = nullptr;
   subs::DrawLog = nullptr;
+  subs::LayerLog = nullptr;
   std::printf("{\"frames\":%lld,\"mode\":%d,\"actors\":%zu,\"outcome\":%d,\"match_time\":%.3f,"
               "\"life_start\":%.1f,\"life_end\":%.1f}\n",
               static_cast<long long>(headless.FramesStarted()), Actor::M->Mode, Actor::M->Actors.size(), decided,

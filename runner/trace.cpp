@@ -95,17 +95,31 @@ std::string DrawsLine(int64_t frame, const std::vector<Actor::Drawn>& drawn) {
   return out + "]}";
 }
 
-std::string TextsLine(int64_t frame, const std::vector<std::string>& texts, const std::vector<Box>& boxes) {
-  std::string out = TextsLine(frame, texts);
-  out.pop_back();
-  out += ",\"boxes\":[";
-  char number[64];
+namespace {
+
+void Boxes(std::string& out, const char* name, const std::vector<Box>& boxes) {
+  out += std::string(",\"") + name + "\":[";
+  char number[96];
   for (size_t i = 0; i < boxes.size(); i++) {
     std::snprintf(number, sizeof number, "%s[%.1f,%.1f,%.1f,%.1f]", i ? "," : "", static_cast<double>(boxes[i].X),
                   static_cast<double>(boxes[i].Y), static_cast<double>(boxes[i].W), static_cast<double>(boxes[i].H));
     out += number;
   }
-  return out + "]}";
+  out += ']';
+}
+
+}  // namespace
+
+std::string TextsLine(int64_t frame, const std::vector<std::string>& texts, const std::vector<Box>& boxes,
+                      const std::vector<Box>& layers) {
+  std::string out = TextsLine(frame, texts);
+  out.pop_back();
+  Boxes(out, "boxes", boxes);
+  out += ",\"views\":[";
+  for (size_t i = 0; i < boxes.size(); i++) out += (i ? "," : "") + std::to_string(boxes[i].View);
+  out += ']';
+  Boxes(out, "layers", layers);
+  return out + "}";
 }
 
 std::string Line(int64_t frame, const char* counter) {

@@ -21,9 +21,13 @@ std::string TextsLine(int64_t frame, const std::vector<std::string>& texts);
 // A text's place on the virtual screen: its top-left corner and size.
 struct Box {
   float X = 0, Y = 0, W = 0, H = 0;
+  int View = 0;  // the view that drew it: 0 the whole screen or the top half, 1 the lower half
 };
-// The same with each text's box: ..."boxes":[[x,y,w,h],...]}.
-std::string TextsLine(int64_t frame, const std::vector<std::string>& texts, const std::vector<Box>& boxes);
+// The same with each text's box and view, and each view's 2D layer (its
+// top-left corner and size, by view number):
+// ..."boxes":[[x,y,w,h],...],"views":[V,...],"layers":[[x,y,w,h],...]}.
+std::string TextsLine(int64_t frame, const std::vector<std::string>& texts, const std::vector<Box>& boxes,
+                      const std::vector<Box>& layers);
 
 // The runner's draw log: where a frame drew each vehicle, in drawing order
 // (a shared screen draws each one once a view):

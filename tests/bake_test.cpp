@@ -63,7 +63,7 @@ TEST(Bake, EveryFileTheGameAsksForIsThere) {
       "unit3.va", "unit4.va", "shot.msh", "trap1.msh", "traplight.msh", "item_power.msh", "item_repair.msh",
       "light.msh", "exp.msh", "fire.msh", "bfire.msh", "cfire.msh", "wave.msh", "ltower.msh", "shockwave.msh",
       "poweref.msh", "spark.msh", "gomi.msh", "selback.msh", "cleared.msh", "stage01.stg", "stage05.stg",
-      "title.bmp", "menu_stage.bmp", "menu_net.bmp", "menu_exit.bmp", "menu_host.bmp", "menu_client.bmp",
+      "title.bmp", "menu_stage.bmp", "menu_net.bmp", "menu_exit.bmp", "menu_2p.bmp", "menu_host.bmp", "menu_client.bmp",
       "menu_vehsel.bmp", "ip1.bmp", "ip2.bmp", "sel_meterF.bmp", "sel_meterE.bmp", "str_ready.bmp",
       "str_start.bmp", "str_clear.bmp", "str_gover.bmp", "str_win.bmp", "str_lose.bmp", "life.bmp", "trap.bmp",
       "ammo.bmp", "megab.bmp", "en1_life.bmp", "en1_nolife.bmp", "en2_life.bmp", "en2_nolife.bmp",

@@ -67,6 +67,7 @@ const Placement kPlacements[] = {
     {"menu_stage.bmp", 640, 64, 128, 32, true},   // menu rows are 64 apart
     {"menu_net.bmp", 640, 64, 128, 32, true},
     {"menu_exit.bmp", 640, 64, 128, 32, true},
+    {"menu_2p.bmp", 640, 40, 128, 32, true},      // centred at y 220: between EXIT and the foot
     {"menu_host.bmp", 256, 64, 96, 32, true},     // host and client centres are 256 apart
     {"menu_client.bmp", 256, 64, 96, 32, true},
     {"ip1.bmp", 64, 48, 48, 24, true},            // address boxes are 64 apart

@@ -1,7 +1,8 @@
 // The Easy and Hard computer drivers: Hard turns away from a wall or an
 // obstacle it is heading into, leads a crossing target so that its shot
-// really meets it, and Easy holds fire while the player cannot see it and
-// fights two at a time; and
+// really meets it, and Easy holds fire while the player cannot see it,
+// fights two at a time and its last driver closes in on a player far away;
+// and
 // section Options of the configuration file, where the difficulty is chosen.
 #include <cmath>
 #include <memory>
@@ -181,6 +182,67 @@ TEST_F(EasyDriverTest, TwoFightAtOnceAndTheNearestWaitingOneTakesTheNextTurn) {
   decide(*c);
   EXPECT_FALSE(c->Memory.Fighting);
   difficulty::Set(difficulty::Normal);
+}
+
+// The last driver of its team, out of the player's sight and far away for a
+// few seconds, closes in on the player's line of fire at full speed instead
+// of circling, and held off (no nearer for three seconds, as by a wall
+// between them) it backs away a moment and tries again; with a team-mate
+// still in the fight, or seen, it does not close in; closing in, it still
+// never fires from off the player's screen.
+TEST_F(EasyDriverTest, TheLastDriverFarAwayForLongClosesInOnThePlayersLineOfFire) {
+  vector::Frand_Value = 0.99f;
+  struct Case {
+    const char* what;
+    Vector at;        // where the driver stands; the player is at the origin facing +Z
+    bool mate;        // a team-mate is still in the fight
+    float seconds;    // how long it has been deciding there
+    bool closesIn;
+    bool backs;       // held off (it stands still here), it backs away a moment
+  };
+  const Case cases[] = {
+      {"last, far behind the player for 4 s", {0, 0, -1200}, false, 4, true, false},
+      {"last, far aside for 4 s", {1500, 0, 0}, false, 4, true, false},
+      {"last, far behind for only 2 s", {0, 0, -1200}, false, 2, false, false},
+      {"last, held off 3 s after closing in: backs away", {0, 0, -1200}, false, 6.5f, true, true},
+      {"last, held off, backed a second: tries again", {0, 0, -1200}, false, 7.5f, true, false},
+      {"a team-mate still fights", {0, 0, -1200}, true, 4, false, false},
+      {"last, far ahead and seen", {0, 0, 650}, false, 4, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto player = Place<myunit>(0, {0, 0, 0}, kFacesZ, 0);
+    auto self = Place<enemyunit>(0, c.at, kFacesX, 1);
+    std::shared_ptr<enemyunit> mate;
+    if (c.mate) mate = Place<enemyunit>(1, {-3000, 0, 3000}, kFacesX, 1);
+    self->Speed = 40;
+    self->DeltaTime = 0.016f;
+    DriverMemory memory;
+    memory.Fighting = true;
+    Controls last;
+    for (int i = 0; i * 0.016f < c.seconds; i++) {
+      last = driver_easy::Decide(*self, *player, &memory, driver_easy::ForStage(3));
+      if (memory.Closing) {
+        EXPECT_FALSE(last.Fire) << "fired from off the player's screen";
+      }
+    }
+    EXPECT_EQ(memory.Closing, c.closesIn);
+    if (c.closesIn) {
+      EXPECT_EQ(last.Forward, !c.backs);
+      EXPECT_EQ(last.Back, c.backs);
+    }
+    if (c.closesIn && !c.backs) {
+      // Heading for the spot ahead of the player, where the player's guns point.
+      Vector spot{0, 0, driver_easy::kSettleDistance};
+      Vector want = (spot - self->Location).unit();
+      Vector heading = self->Rotation.toVect();
+      heading.Y = 0;
+      EXPECT_GT(vector::Dot(heading.unit(), want), 0.95f);
+    }
+    for (auto* u : {static_cast<unit*>(self.get()), static_cast<unit*>(player.get()), static_cast<unit*>(mate.get())})
+      if (u) mother::Destroy(u);
+    Frame();
+  }
 }
 
 TEST(DifficultyOptions, ReadFromSectionOptions) {

@@ -147,12 +147,13 @@ TEST_F(Overlay, FrameRateFieldIsTenBytesInEveryMode) {
     }
 }
 
-// The title's entries stand centred in menu order, top to bottom, under
-// the title picture, and the chosen one is the brightest.
+// The title's entries are pictures standing centred in menu order, top to
+// bottom, under the title picture, the first three 64 apart from y 48 and
+// two players below them, all on the screen; the chosen one is the brightest.
 TEST_F(Overlay, TitleMenuShowsTheChosenItemBright) {
   Actor::M->Mode = world::GAME_TITLE;
-  const char* items[3] = {"menu_stage.bmp", "menu_net.bmp", "menu_exit.bmp"};
-  for (int cursor = 0; cursor < 3; cursor++) {
+  const char* items[4] = {"menu_stage.bmp", "menu_net.bmp", "menu_exit.bmp", "menu_2p.bmp"};
+  for (int cursor = 0; cursor < 4; cursor++) {
     SCOPED_TRACE(cursor);
     Actor::M->TitleCursor = cursor;
     Render();
@@ -162,11 +163,17 @@ TEST_F(Overlay, TitleMenuShowsTheChosenItemBright) {
     auto chosen = Picture(items[cursor]);
     ASSERT_TRUE(chosen);
     float above = title->y;
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < 4; i++) {
       auto item = Picture(items[i]);
       ASSERT_TRUE(item) << items[i];
       EXPECT_EQ(item->x, title->x) << items[i] << " centred under the title";
       EXPECT_GT(item->y, above) << items[i] << " below the one before it";
+      if (i < 3) {
+        EXPECT_EQ(item->y, 48 + 64 * i) << items[i];
+      }
+      const Image* image = mother::LoadImage(items[i]);
+      ASSERT_NE(image, nullptr) << items[i];
+      EXPECT_LE(item->y + static_cast<float>(image->Height) / 2, 240) << items[i] << " runs off the screen's foot";
       above = item->y;
       if (i != cursor) {
         EXPECT_LT(item->alpha, chosen->alpha / 2) << items[i];

@@ -14,6 +14,15 @@ namespace {
 Image* Font() { return mother::LoadFontImage("Fro_32.bmp"); }
 }  // namespace
 
+float FromLeft() { return subs::CurrentLayer().Left + 320; }
+float FromRight() { return subs::CurrentLayer().Right - 320; }
+float FromTop() { return subs::CurrentLayer().Top + 240; }
+float FromBottom() { return subs::CurrentLayer().Bottom - 240; }
+bool OwnLayer() { return subs::CurrentLayer().Own; }
+// A banner keeps its share of the view's height, a little less in a half,
+// to stay clear of the hint line under the life bars.
+float BannerShare() { return OwnLayer() ? subs::CurrentLayer().Height() / 480 * 0.8f : 1; }
+
 void Picture(const std::string& name, float x, float y, float scale, float alpha, unsigned blend) {
   subs::DrawImageA(mother::LoadImage(name), x, y, scale, alpha, blend);
 }

@@ -32,4 +32,16 @@ std::string Field(size_t width, const char* format, ...) __attribute__((format(p
 // What the watch says about a lost connection, across the middle of the screen.
 void ConnectionFailed();
 
+// How far a group kept at one edge of the view's 2D layer moves from its
+// place on the 640 x 480 column (all 0 on the column): a shared screen's
+// half lays its overlay out on its own, wider and lower layer.
+float FromLeft();
+float FromRight();
+float FromTop();
+float FromBottom();
+// True in a view with a layer of its own; its banners are drawn this much
+// of their size on the column.
+bool OwnLayer();
+float BannerShare();
+
 }  // namespace overlay

@@ -25,16 +25,17 @@ bool Valid(const Area& a) { return a[map::sx] < a[map::ex] && a[map::sy] < a[map
 // World ground (x, z) to the radar's square: the arena's bounds fitted in,
 // centred, +Z up and -X to the right (as seen driving along +Z).
 struct Fit {
+  Square sq{kLeft, kTop, kSide};
   float cx = 0, cz = 0, scale = 0;
-  float X(float x) const { return kLeft + kSide / 2 - (x - cx) * scale; }
-  float Y(float z) const { return kTop + kSide / 2 - (z - cz) * scale; }
+  float X(float x) const { return sq.Left + sq.Side / 2 - (x - cx) * scale; }
+  float Y(float z) const { return sq.Top + sq.Side / 2 - (z - cz) * scale; }
 };
 
 // A mark, held inside the square (a vehicle against a wall is drawn at
 // the square's edge, not past it).
 void Dot(const Fit& f, const Vector& at, float size, const Color& colour) {
-  float x = std::clamp(f.X(at.X), kLeft + size / 2, kLeft + kSide - size / 2);
-  float y = std::clamp(f.Y(at.Z), kTop + size / 2, kTop + kSide - size / 2);
+  float x = std::clamp(f.X(at.X), f.sq.Left + size / 2, f.sq.Left + f.sq.Side - size / 2);
+  float y = std::clamp(f.Y(at.Z), f.sq.Top + size / 2, f.sq.Top + f.sq.Side - size / 2);
   subs::DrawRect(x - size / 2, y - size / 2, size, size, colour, false);
 }
 
@@ -46,6 +47,10 @@ void Box(const Fit& f, const Area& a, const Color& colour, bool outline) {
 }
 
 }  // namespace
+
+Square SquareOn(const subs::Layer& layer) {
+  return {kLeft + layer.Right - 320, kTop + layer.Bottom - 240, kSide};
+}
 
 bool Shown() { return shown && options::Number("Radar") != 0; }
 void Show(bool s) { shown = s; }
@@ -71,11 +76,12 @@ void Draw() {
   }
   if (!any) return;
   Fit f;
+  f.sq = SquareOn(subs::CurrentLayer());
   f.cx = (minX + maxX) / 2;
   f.cz = (minZ + maxZ) / 2;
-  f.scale = (kSide - 8) / std::max(maxX - minX, maxZ - minZ);
+  f.scale = (f.sq.Side - 8) / std::max(maxX - minX, maxZ - minZ);
 
-  subs::DrawRect(kLeft, kTop, kSide, kSide, {0, 0, 0, 0.45f}, false);
+  subs::DrawRect(f.sq.Left, f.sq.Top, f.sq.Side, f.sq.Side, {0, 0, 0, 0.45f}, false);
   for (const Area& a : arena->InAreas)
     if (Valid(a)) Box(f, a, {1, 1, 1, 0.7f}, true);
   for (const Area& a : arena->OutAreas)

@@ -6,11 +6,17 @@
 #pragma once
 
 #include "math/vector.h"
+#include "render/subs.h"
 
 namespace overlay::radar {
 
-// The radar's square on the virtual screen: top-left corner and side.
+// The radar's square on the 640 x 480 column: top-left corner and side.
 constexpr float kLeft = 190, kTop = 84, kSide = 120;
+// Its square on a view's layer: as far from the lower right corner.
+struct Square {
+  float Left, Top, Side;
+};
+Square SquareOn(const subs::Layer& layer);
 
 // Shown unless the Radar option turns it off (or it is hidden here).
 bool Shown();

@@ -103,7 +103,11 @@ void Draw(float dt) {
   gShown = mode == gMode ? gShown + dt : dt;
   gMode = mode;
   const char* line = screen ? screen->Hint(gShown) : "";
-  if (*line) DrawLine(line, screen->HintY);
+  // A line above the middle keeps its distance from the layer's top, one
+  // below it from the layer's foot (a shared screen's half has its own).
+  float y = screen ? screen->HintY : 0;
+  y += y < 0 ? overlay::FromTop() : overlay::FromBottom();
+  if (*line) DrawLine(line, y);
 }
 
 }  // namespace hints

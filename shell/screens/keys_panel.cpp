@@ -37,14 +37,16 @@ bool Keys(const uint8_t* keys, const uint8_t* previous) {
 void Draw() {
   if (!gShown) return;
   const auto& lines = Lines();
-  float h = 26.0f * static_cast<float>(lines.size()) + 20;
+  // A half's lower layer takes the lines closer and a little smaller.
+  const float gap = overlay::OwnLayer() ? 22 : 26, size = overlay::OwnLayer() ? 0.5f : 0.6f;
+  float h = gap * static_cast<float>(lines.size()) + 20;
   subs::DrawPanel(0, 0, 600, h, {0, 0, 0.1f, 0.85f});
   float top = -h / 2 + 12;
   for (size_t i = 0; i < lines.size(); i++) {
     const std::string& s = lines[i];
     bool heading = i == 0 || s == "GAMEPAD";
-    overlay::Text(s, -280, top + 26.0f * static_cast<float>(i), heading ? Color{1, 0.85f, 0.3f, 1} : overlay::White,
-                  0.55f, 0.6f);
+    overlay::Text(s, -280, top + gap * static_cast<float>(i), heading ? Color{1, 0.85f, 0.3f, 1} : overlay::White,
+                  0.55f, size);
   }
 }
 

@@ -76,21 +76,23 @@ bool Keys(const uint8_t* keys) {
 }
 
 void Draw() {
+  // A half's lower layer: the words move up, clear of the vehicle's place.
+  const float up = overlay::OwnLayer() ? 30 : 0;
   if (Choosing()) {
-    subs::DrawPanel(0, 20, 480, 150, {0, 0, 0, 0.6f});
-    overlay::Picture("str_gover.bmp", 0, -10, 1, 1);
-    Centred(kRetryLine, 56, {1, 0.9f, 0.4f, 1}, 0.8f);
+    subs::DrawPanel(0, 20 - up, 480, 150, {0, 0, 0, 0.6f});
+    overlay::Picture("str_gover.bmp", 0, -10 - up, 1, 1);
+    Centred(kRetryLine, 56 - up, {1, 0.9f, 0.4f, 1}, 0.8f);
     return;
   }
   if (!VersusOver()) return;
   int winner = versus::RoundWinner();
   std::string who = winner == 2 ? "PLAYER 2 WINS" : "PLAYER 1 WINS";
   std::string score = "P1  " + std::to_string(versus::Wins(1)) + " - " + std::to_string(versus::Wins(2)) + "  P2";
-  subs::DrawPanel(0, 0, 560, 200, {0, 0, 0, 0.7f});
-  Centred(who, -80, {1, 0.85f, 0.3f, 1}, 1.6f);
-  Centred("THE MATCH", -26, {1, 0.85f, 0.3f, 1}, 1.2f);
-  Centred(score, 22, overlay::White, 0.9f);
-  if (Actor::M->OutcomeTime > kKeysAfter) Centred(kAnyKeyLine, 62, {0.85f, 0.85f, 0.85f, 1}, 0.6f);
+  subs::DrawPanel(0, -up, 560, 200, {0, 0, 0, 0.7f});
+  Centred(who, -80 - up, {1, 0.85f, 0.3f, 1}, 1.6f);
+  Centred("THE MATCH", -26 - up, {1, 0.85f, 0.3f, 1}, 1.2f);
+  Centred(score, 22 - up, overlay::White, 0.9f);
+  if (Actor::M->OutcomeTime > kKeysAfter) Centred(kAnyKeyLine, 62 - up, {0.85f, 0.85f, 0.85f, 1}, 0.6f);
 }
 
 }  // namespace match_end

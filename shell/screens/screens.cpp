@@ -51,7 +51,8 @@ void PostRender(float dt) {
   // In the lower right corner, under the radar and right of the hint lines
   // (no wider than 480 units), unless hidden.
   if (options::Number("ShowFps") != 0)
-    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 250, 222, overlay::White, 0.55f, 0.5f);
+    overlay::Text(overlay::Field(10, "FPS:%d", m->Fps.load()), 250 + overlay::FromRight(), 222 + overlay::FromBottom(),
+                  overlay::White, 0.55f, 0.5f);
   if (const screens::Screen* screen = screens::Current()) screen->Draw(dt);
   play_pause::Draw();
   give_up::Draw();
@@ -70,7 +71,7 @@ void PostRender(float dt) {
       second = note.substr(note.find_first_not_of(' ', cut) == std::string::npos ? note.size()
                                                                                   : note.find_first_not_of(' ', cut));
     }
-    float top = second.empty() ? 172 : 160;
+    float top = (second.empty() ? 172 : 160) + overlay::FromBottom();
     subs::DrawPanel(0, top + (second.empty() ? 8 : 18), 632, second.empty() ? 26 : 46, {0, 0, 0, 0.7f});
     overlay::Text(first, -305, top, {1, 0.85f, 0.4f, 1}, 0.6f, 0.5f);
     if (!second.empty()) overlay::Text(second, -305, top + 20, {1, 0.85f, 0.4f, 1}, 0.6f, 0.5f);

@@ -49,8 +49,8 @@ const Entry kEntries[] = {
     {"menu_stage.bmp", nullptr, 0, 48, SinglePlay},
     {"menu_net.bmp", nullptr, 0, 112, Network},
     {"menu_exit.bmp", nullptr, 0, 176, Exit},
-    // Below the three pictures, bright or dimmed as they are.
-    {nullptr, "2 PLAYERS", -9 * 32 * 0.7f * 0.9f / 2, 208, TwoPlayers},
+    // Below the three, a lower button in the room above the screen's foot.
+    {"menu_2p.bmp", nullptr, 0, 220, TwoPlayers},
 };
 constexpr size_t kCount = sizeof kEntries / sizeof kEntries[0];
 

@@ -34,6 +34,9 @@ struct State {
   // The second view's camera is drawn between these (eye, look), as the
   // first view's is between the world manager's.
   Vector from[2], to[2];
+  // Each half lays its overlay out on a layer of its own (the match's
+  // choice), or on the 4:3 column as tall as the half (the turntables').
+  bool ownLayer = false;
   // What each player carried into this stage, and what it takes to the next.
   Carry carried[2], next[2];
 };
@@ -43,6 +46,10 @@ void (*gOnHalf)(int player) = nullptr;
 
 // How far beside player 1 player 2 starts on a stage played together.
 constexpr float kBeside = 110;
+// Following the vehicles, each half's overlay is laid out on a layer of its own, as wide
+// as the half and this many virtual units tall (two thirds of the whole
+// screen's 480, so its words stay readable in a half as tall as 240 pixels).
+constexpr float kHalfLayerHeight = 320;
 
 }  // namespace
 
@@ -80,6 +87,7 @@ void SetView(int view, int* width, int* height) {
   else
     glViewport(0, 0, w, h - half);
   *height = view == 0 ? half : h - half;
+  Actor::M->ViewLayerHeight = g.ownLayer ? kHalfLayerHeight : 0;
   if (view == 1) {
     float along = Actor::M->DrawAlong;
     mother::CamPos = g.from[0] + (g.to[0] - g.from[0]) * along;
@@ -121,6 +129,7 @@ void FollowSecond() {
   Mother* m = Actor::M;
   if (!On()) return;
   if (auto me = Watched(2); me && !m->bHeld) chase_camera::Follow(*me, g.heading, &g.eye, &g.look);
+  g.ownLayer = true;
   StepSecond();
 }
 
@@ -128,6 +137,7 @@ void SecondLooksFrom(const Vector& eye, const Vector& look) {
   if (!On()) return;
   g.eye = eye;
   g.look = look;
+  g.ownLayer = false;
   StepSecond();
 }
 

@@ -37,9 +37,11 @@ std::shared_ptr<myunit> Vehicle(int player);
 // (the first one destroyed watches the other).
 std::shared_ptr<myunit> Watched(int player);
 // Player 2's camera, once a world step after the world's: behind and above
-// the vehicle its half watches (the match camera's rule)...
+// the vehicle its half watches (the match camera's rule), each half's
+// overlay then on a layer of its own, as wide as the half...
 void FollowSecond();
-// ... or fixed at eye, looking at look (the turntables').
+// ... or fixed at eye, looking at look, each half's overlay on the 4:3
+// column (the turntables').
 void SecondLooksFrom(const Vector& eye, const Vector& look);
 
 // A stage built for two players: player 2's vehicle beside player 1's

@@ -93,7 +93,8 @@ Canvas Button(const Faces& f, const std::string& caption, int w, int h) {
   Canvas c(w, h);
   PaintPlate(&c, 4, 5, static_cast<float>(w - 4), static_cast<float>(h - 7), (h - 12) / 2.0f, kCyan);
   text::Style style;
-  style.size = 26;
+  // A low button's caption is smaller, to stay inside the plate.
+  style.size = std::min(26.0f, (static_cast<float>(h) - 12) * 0.65f);
   style.tracking = 1.5f;
   style.size = f.bold.FitSize(caption, static_cast<float>(w - 56), style);
   const Mask ink = f.bold.Centered(w, h, caption, w / 2.0f, (h - 2) / 2.0f, style);
@@ -400,6 +401,9 @@ void Pictures(const Out& out) {
   out.Write("hud/menu_stage.bmp", Button(f, "SINGLE PLAY", 256, 56).Bmp24());
   out.Write("hud/menu_net.bmp", Button(f, "NETWORK", 256, 56).Bmp24());
   out.Write("hud/menu_exit.bmp", Button(f, "EXIT", 256, 56).Bmp24());
+  // Two players on this machine: below EXIT, in the room left above the
+  // screen's foot, so a lower button.
+  out.Write("hud/menu_2p.bmp", Button(f, "2 PLAYERS", 256, 40).Bmp24());
   out.Write("hud/menu_host.bmp", Button(f, "HOST", 224, 56).Bmp24());
   out.Write("hud/menu_client.bmp", Button(f, "CLIENT", 224, 56).Bmp24());
   out.Write("hud/ip1.bmp", AddressBox(true).Bmp24());
