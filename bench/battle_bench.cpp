@@ -123,11 +123,8 @@ void BM_BareArenaFramePaired(benchmark::State& state) {
 }
 BENCHMARK(BM_BareArenaFramePaired)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The same scene on a shared screen: player 2's vehicle beside player 1's,
-// the world stepped once and drawn in two halves, each with its camera and
-// its overlay.
-void BM_SplitScreenFrame(benchmark::State& state) {
-  Arena arena(WR_GAME_DIR);
+// The stage of the range's number on a shared screen, fought a while.
+void StartSplitFight(Arena& arena, benchmark::State& state) {
   auto director = Spawn<Director>(nullptr);
   arena.Build(StageFile(state.range(0)));
   test_::myStage = Iterate<stage>();
@@ -139,6 +136,14 @@ void BM_SplitScreenFrame(benchmark::State& state) {
     arena.Frame();
     split::FollowSecond();
   }
+}
+
+// The same scene on a shared screen: player 2's vehicle beside player 1's,
+// the world stepped once and drawn in two halves, each with its camera and
+// its overlay.
+void BM_SplitScreenFrame(benchmark::State& state) {
+  Arena arena(WR_GAME_DIR);
+  StartSplitFight(arena, state);
   uint64_t actors = 0;
   for (auto _ : state) {
     arena.Frame();
@@ -156,17 +161,7 @@ BENCHMARK(BM_SplitScreenFrame)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)-
 // once, ...): the main thread's CPU time a frame each way and their ratio.
 void BM_SplitScreenPosedOnce(benchmark::State& state) {
   Arena arena(WR_GAME_DIR);
-  auto director = Spawn<Director>(nullptr);
-  arena.Build(StageFile(state.range(0)));
-  test_::myStage = Iterate<stage>();
-  split::Start(split::Mode::Together);
-  split::StageBuilt(4, 1);
-  Actor::M->bStarted = 1;
-  director->Fighters = IterateAll<unit>();
-  for (int i = 0; i < 4 * Director::kCycle; i++) {
-    arena.Frame();
-    split::FollowSecond();
-  }
+  StartSplitFight(arena, state);
   double once = 0, again = 0;
   int64_t turn = 0;
   for (auto _ : state) {

@@ -212,17 +212,19 @@ size_t GroupFor(int style, const rMaterial& m, Facing front, bool eachView, bool
   return g_groupsLive++;
 }
 
+// A group emptied for the next frame, its storage kept.
+void Empty(Group& group) {
+  group.Vertices.clear();
+  group.TexCoords.clear();
+  group.Colours.clear();
+  group.Indices.clear();
+  group.Spheres.clear();
+  group.Starts.clear();
+  group.UseShown = false;
+}
+
 void Clear() {
-  for (size_t g = 0; g < g_groupsLive; g++) {
-    Group& group = g_groups[g];
-    group.Vertices.clear();
-    group.TexCoords.clear();
-    group.Colours.clear();
-    group.Indices.clear();
-    group.Spheres.clear();
-    group.Starts.clear();
-    group.UseShown = false;
-  }
+  for (size_t g = 0; g < g_groupsLive; g++) Empty(g_groups[g]);
   g_groupsLive = 0;
   for (size_t b = 0; b < g_live; b++) {
     Batch& batch = g_batches[b];
@@ -604,14 +606,8 @@ void EndViews() {
   for (size_t p = 0; p < g_passesLive; p++) {
     for (size_t g = 0; g < g_passes[p].Live; g++) {
       Group& group = g_passes[p].Groups[g];
-      group.Vertices.clear();
-      group.TexCoords.clear();
-      group.Colours.clear();
-      group.Indices.clear();
-      group.Spheres.clear();
-      group.Starts.clear();
+      Empty(group);
       group.Shown.clear();
-      group.UseShown = false;
     }
     g_passes[p].Live = 0;
   }
