@@ -77,7 +77,7 @@ struct Options {
   bool pace = false;
   bool lanDiscovery = false;
   // Offer the step exchange to another copy (extended), or speak only the
-  // plain exchange (design).
+  // plain exchange.
   bool offerSteps = true;
   difficulty::Level difficulty = difficulty::Normal;
   autopilot::Strategy autopilot = autopilot::None;
@@ -99,7 +99,7 @@ struct Options {
                "                             [--texts FILE] [--draws FILE] [--net-log FILE]\n"
                "                             [--players 1|2] [--mode together|versus] [--vehicle2 ROW]\n"
                "                             [--wreck-at F:1|F:2|F:drivers[,...]] [--remove-at F:FILE]\n"
-               "                             [--pace] [--lan-discovery] [--exchange design|extended]\n"
+               "                             [--pace] [--lan-discovery] [--exchange plain|extended]\n"
                "                             [--difficulty easy|normal|hard]\n"
                "                             [--autopilot still-fire|newcomer|rules|sensible|duel] [--until-decided]\n"
                "                             [--first-start]\n"
@@ -219,7 +219,7 @@ Options Parse(int argc, char** argv) {
       o.lanDiscovery = true;
     } else if (arg == "--exchange") {
       std::string name = value();
-      if (name != "design" && name != "extended") Usage("--exchange takes design or extended, not \"" + name + "\"");
+      if (name != "plain" && name != "extended") Usage("--exchange takes plain or extended, not \"" + name + "\"");
       o.offerSteps = name == "extended";
     } else if (arg == "--difficulty") {
       std::string name = value();

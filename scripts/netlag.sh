@@ -35,7 +35,7 @@
 # when the script fails or is interrupted. Needs root and the packages of
 # WR_NETLAG=1 scripts/install-deps.sh.
 # Usage: bash scripts/netlag.sh [RUNS] [EXCHANGE...]   (RUNS default 2;
-#   EXCHANGE design and/or extended, default both when the runner has
+#   EXCHANGE plain and/or extended, default both when the runner has
 #   --exchange, else the one it speaks). WR_NETLAG_BIN names another runner,
 #   WR_NETLAG_RTTS other round trips (default "0 20 50 100 200"),
 #   WR_NETLAG_KINDS the kinds of match taken in turn (default "duel
@@ -46,7 +46,7 @@
 #   wall-clock time (into OUT/shots/).
 set -euo pipefail
 runs="${1:-2}"
-[[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 1 ] || { echo "usage: netlag.sh [RUNS] [design|extended...]" >&2; exit 2; }
+[[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 1 ] || { echo "usage: netlag.sh [RUNS] [plain|extended...]" >&2; exit 2; }
 shift || true
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/lib/netns.sh"
@@ -65,7 +65,7 @@ exchanges=("$@")
 speaks_both=0
 case "$("$runner" --help 2>&1 || true)" in *--exchange*) speaks_both=1 ;; esac
 if [ ${#exchanges[@]} -eq 0 ]; then
-  if [ "$speaks_both" = 1 ]; then exchanges=(design extended); else exchanges=(design); fi
+  if [ "$speaks_both" = 1 ]; then exchanges=(plain extended); else exchanges=(plain); fi
 fi
 rtts=(${WR_NETLAG_RTTS:-0 20 50 100 200})
 kinds=(${WR_NETLAG_KINDS:-duel roaming})
