@@ -9,14 +9,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/lib/scratch.sh"
 . "$root/scripts/lib/stop.sh"
+. "$root/scripts/lib/window.sh"
 game="$(realpath "${1:-$root/build/wobble-racer}")"
 seconds="${2:-20}"
 size="${3:-640x480}"
 work="$(mktemp -d)"
-xlog="$work/xvfb.log"
-exec 9>"$work/display"
-Xvfb -displayfd 9 -screen 0 1920x1200x24 -nolisten tcp >"$xlog" 2>&1 &
-xvfb=$!
+xvfb=""
 pid=""
 # The game (under its timeout) and the X server end on every path: a normal
 # end, a failure, Ctrl-C or a kill of the script.
@@ -28,14 +26,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
+open_private_display "$work"
 scratch_game_dir "$root/build" "$work/run"
-sed -e "s/^Width=.*/Width=${size%x*}/" -e "s/^Height=.*/Height=${size#*x}/" "$root/build/game/default.ini" >"$work/run/WR.ini"
+sized_ini "$root/build" "$size" >"$work/run/WR.ini"
 # A server that has only just opened can refuse the first client: a few tries.
 for attempt in 1 2 3; do
   (cd "$work/run" && exec timeout -s KILL $((seconds + 30)) "$game" >"$work/out" 2>&1) &

@@ -12,29 +12,23 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/lib/scratch.sh"
 . "$root/scripts/lib/stop.sh"
+. "$root/scripts/lib/window.sh"
 cap="${1:-60}"
 seconds="${2:-20}"
 game="$(realpath "${3:-$root/build/wobble-racer}")"
 size="${4:-640x480}"
 work="$(mktemp -d)"
-exec 9>"$work/display"
-Xvfb -displayfd 9 -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+xvfb=""
 pid=""
 # The game (under its timeout) and the X server end on every path.
 trap 'stop_tree "$pid" "$xvfb"; rm -rf "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
-export SDL_AUDIODRIVER=dummy
+open_private_display "$work"
 cc -O2 -shared -fPIC -o "$work/swap_clock.so" "$root/scripts/lib/swap_clock.c" -ldl
 scratch_game_dir "$root/build" "$work/run"
 {
-  sed -e "s/^Width=.*/Width=${size%x*}/" -e "s/^Height=.*/Height=${size#*x}/" "$root/build/game/default.ini"
+  sized_ini "$root/build" "$size"
   printf '[Options]\nFrameCap=%s\n' "$cap"
 } >"$work/run/WR.ini"
 # A server that has only just opened can refuse the first client: a few tries.

@@ -787,6 +787,18 @@ class NetplaySteps : public NetplayExchange {
     KillAll<selector>();
     return StartMatch();
   }
+  // Two seconds without a word from the other side: nothing is said for
+  // 1.9 s, then the silence is named.
+  void FallSilent() {
+    for (int ms = 0; ms < 1900; ms += 100) {
+      platform_->AdvanceClock(100);
+      Keys();
+      ASSERT_FALSE(netwatch::ConnectionFailedShown()) << ms;
+    }
+    platform_->AdvanceClock(200);
+    Keys();
+    EXPECT_TRUE(netwatch::Quiet());
+  }
   CopySide copy;
 };
 
@@ -854,14 +866,8 @@ TEST_F(NetplaySteps, SilenceIsNamedSoonAndGivenUpOnlyLater) {
   ASSERT_EQ(remote->Location.X, 100);
   for (int round = 0; round < 2; round++) {
     SCOPED_TRACE(round);
-    for (int ms = 0; ms < 1900; ms += 100) {
-      platform_->AdvanceClock(100);
-      Keys();
-      ASSERT_FALSE(netwatch::ConnectionFailedShown()) << ms;
-    }
-    platform_->AdvanceClock(200);
-    Keys();
-    EXPECT_TRUE(netwatch::Quiet());
+    FallSilent();
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(Drawn(TextsDrawn(), "Connection lost"));
     EXPECT_EQ(m->Mode, world::GAME_PLAY) << "the match goes on";
     // The drop ends: the first record moves the vehicle and the words go.
@@ -932,14 +938,8 @@ TEST_F(NetplaySteps, ACopysSilenceIsNamedSoonOnEveryScreen) {
       if (c.where == EndOfMatch) m->OutcomeTime = 4;
     }
     speak();
-    for (int ms = 0; ms < 1900; ms += 100) {
-      platform_->AdvanceClock(100);
-      Keys();
-      ASSERT_FALSE(netwatch::ConnectionFailedShown()) << ms;
-    }
-    platform_->AdvanceClock(200);
-    Keys();
-    EXPECT_TRUE(netwatch::Quiet());
+    FallSilent();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(m->Mode, c.mode) << "the screen goes on";
     speak();
     EXPECT_FALSE(netwatch::ConnectionFailedShown()) << "heard again";
