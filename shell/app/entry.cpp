@@ -84,13 +84,18 @@ void StartUp(const std::vector<std::string>& args) {
   m->OnCamera = CamFunc;
 }
 
-// The loop's frame cap, waited on between a frame's drawing and its showing,
-// at the cap the frame before chose.
+// The loop's frame cap, at the cap the frame before chose. A match, the
+// demonstration and the ending wait between a frame's drawing and its
+// showing, so frames are shown at even times; the title and the menus wait
+// after showing, which costs an idle title less.
 namespace {
 FrameCap loopCap;
 int loopFps = 0;
+bool waitBeforeShow = false;
 
-void WaitForSlot() { loopCap.Wait(platform::Get(), loopFps); }
+void WaitForSlot() {
+  if (waitBeforeShow) loopCap.Wait(platform::Get(), loopFps);
+}
 }  // namespace
 
 LoopEnd Loop() {
@@ -100,6 +105,7 @@ LoopEnd Loop() {
   double active = os.Seconds();
   int lastMode = -1, lastCursor = -1;
   loopFps = CapFor(Actor::M->Mode, options::Number("FrameCap"));
+  waitBeforeShow = !IsMenu(Actor::M->Mode);
   Actor::M->OnBeforeShow = WaitForSlot;
   struct Unhook {
     ~Unhook() {
@@ -129,6 +135,8 @@ LoopEnd Loop() {
     lastMode = Actor::M->Mode;
     lastCursor = Actor::M->TitleCursor;
     loopFps = CapFor(Actor::M->Mode, options::Number("FrameCap"), os.Seconds() - active);
+    waitBeforeShow = !IsMenu(Actor::M->Mode);
+    if (!waitBeforeShow) loopCap.Wait(os, loopFps);
   }
 }
 

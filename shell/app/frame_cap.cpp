@@ -8,10 +8,13 @@
 
 namespace test_ {
 
+bool IsMenu(int mode) {
+  return mode == world::GAME_TITLE || mode == world::GAME_SELECT || mode == world::GAME_NET ||
+         mode == world::GAME_OPTIONS || mode == world::GAME_SELECT2;
+}
+
 int CapFor(int mode, int chosen, double stillSeconds) {
-  bool menu = mode == world::GAME_TITLE || mode == world::GAME_SELECT || mode == world::GAME_NET ||
-              mode == world::GAME_OPTIONS || mode == world::GAME_SELECT2;
-  if (!menu) return chosen;
+  if (!IsMenu(mode)) return chosen;
   int cap = chosen <= 0 || chosen > kMenuCap ? kMenuCap : chosen;
   if (mode == world::GAME_TITLE && stillSeconds >= kStillSeconds) cap = std::min(cap, kStillTitleCap);
   return cap;

@@ -20,6 +20,10 @@ inline constexpr int kMenuCap = 60;
 inline constexpr int kStillTitleCap = 30;
 inline constexpr double kStillSeconds = 1;
 
+// The title and the menus: drawn at the menus' cap, and shown as soon as
+// drawn (their pace matters less than their cost).
+bool IsMenu(int mode);
+
 // The cap a frame of the mode keeps, with the player's cap (0: none) and
 // the seconds since a key was last down (or the screen last changed).
 int CapFor(int mode, int chosen, double stillSeconds = 0);
