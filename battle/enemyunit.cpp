@@ -108,12 +108,12 @@ void netunit::Tick(float dt) {
   bLeft = bRight = bForward = bBack = bShot = bTrap = bBoost = false;
 }
 
-void netunit::TakeState(const Vector& at, const Rotator& rotation, const Vector& velocity, float lead) {
+void netunit::TakeState(const Vector& at, const Rotator& rotation, const Vector& velocity, float lead, int64_t sentMs) {
   Location = at;
   Rotation = rotation;
   Velocity = velocity;
   lead_ = std::clamp(lead, 0.0f, RemotePose::kMostLead);
-  Smooth.Took(rotation.Yaw, lead);
+  Smooth.Took(rotation.Yaw, lead, at, velocity, sentMs);
 }
 
 Vector netunit::DrawnLocation() const { return Smooth.Location(Location); }

@@ -44,7 +44,8 @@ class netunit : public enemyunit {
   // no grip, as its owner's does not, so it falls as long as its owner's;
   // its fall began a one-way delay ago on its owner's side and starts here
   // that far along, so the two wrecks leave in the order they were made.
-  void TakeState(const Vector& at, const Rotator& rotation, const Vector& velocity, float lead);
+  // `sentMs`: the sender's world clock at the record (-1: not known).
+  void TakeState(const Vector& at, const Rotator& rotation, const Vector& velocity, float lead, int64_t sentMs = -1);
   // Where and which way the vehicle is drawn.
   Vector DrawnLocation() const;
   float DrawnYaw() const;

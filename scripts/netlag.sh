@@ -15,12 +15,16 @@
 #                has it at that moment, median / 95th percentile (units)
 #   jump         the drawn other vehicle's largest one-frame step, and in
 #                brackets the owner's own largest step
-#   worst        the largest ratio, within one second, of the drawn
-#                vehicle's largest step to its owner's largest step
-#   agree        decided matches one side won and the other lost, of the
-#                decided; "both lost": both vehicles destroyed within about
-#                a round trip (each side saw its own go first); any other
-#                pair (a win on one side alone) is named on standard error
+#   worst        the largest ratio of a drawn one-frame step to its owner's
+#                largest step within a second: the second around the frame
+#                and the calendar second it falls in; collisions aside (a
+#                second from each time the vehicles touched, on either
+#                side, is left out of the jumps, and its share printed)
+#   agree        decided matches both sides ended alike, of the decided: one
+#                side won and the other lost, or "both lost" (both vehicles
+#                destroyed within about a round trip, each side saw its own
+#                go first: nobody won on either screen); any other pair (a
+#                win on one side alone) is named on standard error
 #   hits         shots the shooter saw strike that the target counted too
 #                (matched in time), of those it saw; "+N" hits the target
 #                counted that the shooter never saw

@@ -124,39 +124,75 @@ def strays(shown, owned, rises_only=False):
     return found
 
 
+# Two vehicles closer than this (centre to centre) are touching: their
+# collision circles are 40 units each, and a frame's step is up to 20 more.
+TOUCHING = 120
+
+
+def touches(*logs):
+    """The wall-clock times, sorted, at which the two vehicles touched on
+    any of the logs (each side collides on its own)."""
+    return sorted(r["wall_ms"] for rows in logs for r in rows
+                  if in_match(r) and math.hypot(r["me_x"] - r["other_x"], r["me_z"] - r["other_z"]) < TOUCHING)
+
+
+def after_touch(times, t, before=100, after=1000):
+    """Whether t falls in the time a collision disturbs the drawn vehicle:
+    from shortly before a touch to a second after it."""
+    i = bisect.bisect_left(times, t - after)
+    return i < len(times) and times[i] <= t + before
+
+
 def side(me, other, rtt, drop=None):
     """What `me` saw of `other`'s vehicle. The time of a drop (from its start
     to a second after its end) counts for the resume, not for the error and
-    the jumps."""
+    the jumps; collisions of the two vehicles (a second after each touch, on
+    either side) count for the error, not for the jumps."""
     o = Owner(other)
     rows = [r for r in me if in_match(r)]
     if drop:
         rows = [r for r in rows if not drop[0] <= r["wall_ms"] <= drop[1] + 1000]
-    errors, jumps, worst = [], [0.0], 0.0
+    touched = touches(me, other)
+    errors, jumps, worst, aside = [], [0.0], 0.0, 0
     reversals = len(strays(lives(me, "other_life"), lives(other, "me_life"), rises_only=True))
     for a, b in zip(rows, rows[1:]):
         if b["frame"] != a["frame"] + 1:
+            continue
+        if after_touch(touched, b["wall_ms"]):
+            aside += 1
             continue
         jumps.append(step(a, b, "drawn_x", "drawn_z"))
     for r in rows:
         at = o.at(r["wall_ms"])
         if at:
             errors.append(math.hypot(r["drawn_x"] - at[0], r["drawn_z"] - at[1]))
-    # The owner's steps, and the worst ratio within a second of wall clock.
+    # The owner's steps, and the worst ratio within a second of wall clock:
+    # the second around the frame, and the calendar second it falls in (a
+    # frame just after a second begins shows the owner's motion of the
+    # second before, a one-way delay late).
     orows = [r for r in other if in_match(r)]
     osteps = [(b["wall_ms"], step(a, b, "me_x", "me_z")) for a, b in zip(orows, orows[1:]) if b["frame"] == a["frame"] + 1]
     own_max = max([s for _, s in osteps], default=0.0)
+    otimes = [t for t, _ in osteps]
     by_second = {}
     for t, s in osteps:
         k = int(t // 1000)
         by_second[k] = max(by_second.get(k, 0.0), s)
+    worst_calendar = 0.0
     for a, b in zip(rows, rows[1:]):
         if b["frame"] != a["frame"] + 1:
             continue
-        k = int(b["wall_ms"] // 1000)
-        ref = by_second.get(k, 0.0)
+        if after_touch(touched, b["wall_ms"]):
+            continue
+        drawn = step(a, b, "drawn_x", "drawn_z")
+        t = b["wall_ms"]
+        around = osteps[bisect.bisect_left(otimes, t - 500):bisect.bisect_right(otimes, t + 500)]
+        ref = max((s for _, s in around), default=0.0)
         if ref > 1:
-            worst = max(worst, step(a, b, "drawn_x", "drawn_z") / ref)
+            worst = max(worst, drawn / ref)
+        ref = by_second.get(int(t // 1000), 0.0)
+        if ref > 1:
+            worst_calendar = max(worst_calendar, drawn / ref)
     seconds = (rows[-1]["wall_ms"] - rows[0]["wall_ms"]) / 1000 if len(rows) > 1 else 0
     records = (rows[-1]["records"] - rows[0]["records"]) / seconds if seconds > 0 else float("nan")
     seen = hit_times(me, "hits_on_other")
@@ -164,7 +200,7 @@ def side(me, other, rtt, drop=None):
     matched, unseen = match_hits(seen, counted, 400 + rtt)
     rtt_shown = [r["rtt_ms"] for r in rows if r["rtt_ms"] >= 0]
     return {
-        "records": records, "errors": errors, "jump": max(jumps), "own": own_max, "worst": worst,
+        "records": records, "errors": errors, "jump": max(jumps), "own": own_max, "worst": worst, "worst_calendar": worst_calendar, "aside": aside, "frames": len(rows),
         "reversals": reversals, "seen": len(seen), "matched": matched, "unseen": unseen,
         "rtt_shown": percentile(rtt_shown, 0.5) if rtt_shown else None,
     }
@@ -185,7 +221,7 @@ def resume_after_drop(rows, end):
 def main():
     out, exchanges = sys.argv[1], sys.argv[2:]
     links = sorted(glob.glob(os.path.join(out, "link*")), key=lambda p: int(p.rsplit("link", 1)[1]))
-    print("| exchange | round trip (ping) | records/s | error median / p95 | jump (owner's step) | worst in a second "
+    print("| exchange | round trip (ping) | records/s | error median / p95 | jump (owner's step) | worst in a second: around / calendar (frames set aside) "
           "| agree | hits counted / seen (+unseen) | reversals | round trip shown | resume after 3 s drop |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
     by_rtt = {}
@@ -217,7 +253,8 @@ def main():
                     if {oh, oc} == {1, 2}:
                         agree += 1
                     elif oh == oc == 2:
-                        both_lost += 1  # destroyed within about a round trip: nobody won
+                        agree += 1  # destroyed within about a round trip: nobody won, on both sides
+                        both_lost += 1
                     else:
                         print("outcomes differ in %s: host %d, client %d" % (match, oh, oc), file=sys.stderr)
                 try:
@@ -241,9 +278,10 @@ def main():
             shown = [s["rtt_shown"] for s in sides if s["rtt_shown"] is not None]
             resume = "-" if not drops else "%s ms, went on %d of %d" % (
                 ", ".join("%.0f" % r for r in resumes) or "never", went_on, drops)
-            print("| %s | %d ms (%s ms) | %s | %.0f / %.0f | %.0f (%.0f) | %.2f | %d of %d%s | %d of %d%s | %d | %s | %s |" % (
+            print("| %s | %d ms (%s ms) | %s | %.0f / %.0f | %.0f (%.0f) | %.2f / %.2f (%.0f %%) | %d of %d%s | %d of %d%s | %d | %s | %s |" % (
                 exchange, rtt, ping or "?", rec_text, percentile(errors, 0.5), percentile(errors, 0.95),
-                jump["jump"], jump["own"], max(s["worst"] for s in sides), agree, decided,
+                jump["jump"], jump["own"], max(s["worst"] for s in sides), max(s["worst_calendar"] for s in sides),
+                100.0 * sum(s["aside"] for s in sides) / max(1, sum(s["frames"] for s in sides)), agree, decided,
                 (" (%d both lost)" % both_lost if both_lost else "") +
                 (" (+%d undecided)" % undecided if undecided else ""),
                 sum(s["matched"] for s in sides), sum(s["seen"] for s in sides),

@@ -145,7 +145,7 @@ int RoundTripMs() { return gRoundTripMs < 0 ? -1 : static_cast<int>(std::lround(
 
 float MostLife(float strength) { return std::max(strength, 0.0f) + kRepairs; }
 
-void Apply(const SendInfo& info, netunit& remote, bool shotsFromAfar) {
+void Apply(const SendInfo& info, netunit& remote, bool shotsFromAfar, int64_t sentMs) {
   // The wreck falls by itself: nothing holds it in the air.
   if (remote.bDying || remote.Life <= 0) return;
   remote.bShotsFromAfar = shotsFromAfar;
@@ -168,7 +168,7 @@ void Apply(const SendInfo& info, netunit& remote, bool shotsFromAfar) {
   }
   edge(&at.Y, &v.Y, kLowest, kHighest);
   remote.TakeState(at, {Heading(info.Rotation.Pitch), Heading(info.Rotation.Yaw), Heading(info.Rotation.Roll)}, v,
-                   OneWaySeconds());
+                   OneWaySeconds(), sentMs);
   remote.Life = Cut(info.Life, 0, MostLife(remote.Strength));
 }
 
@@ -264,7 +264,7 @@ void ExchangeSteps(Tcp& c, const uint8_t* keys) {
   if (TakeDatagrams(c, &in)) {
     m->bReceivedState = 1;
     if (auto remote = Iterate<netunit>()) {
-      netplay::Apply(in.State, *remote, true);
+      netplay::Apply(in.State, *remote, true, in.WorldMs);
       shot_events::Take(in, netplay::OneWaySeconds(), *remote);
     }
     gSteps.bPeerSent = true;

@@ -46,8 +46,9 @@ SendInfo LocalState(const uint8_t* keys);
 // vehicle's strength with twenty repairs. Once the vehicle is dying its
 // death jump plays out here and records no longer move it. With
 // `shotsFromAfar` its shots come as events (shell/netgame/shot_events.h)
-// and its fire key fires nothing here.
-void Apply(const SendInfo& info, netunit& remote, bool shotsFromAfar = false);
+// and its fire key fires nothing here. `sentMs` is the sender's world clock
+// when it made the record (-1 where the exchange does not carry it).
+void Apply(const SendInfo& info, netunit& remote, bool shotsFromAfar = false, int64_t sentMs = -1);
 // The link's measured round trip in milliseconds (-1 while unknown), half
 // of it in seconds (0 while unknown), a message heard now (ms), and a new
 // match's fresh start.
