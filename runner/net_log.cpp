@@ -29,18 +29,20 @@ void Writer::Write(int64_t frame) {
                   std::chrono::system_clock::now().time_since_epoch()).count();
   Vector me, other, drawn;
   float myLife = -1, otherLife = -1;
-  if (auto u = Iterate<myunit>()) me = u->Location, myLife = u->Life;
+  int myWall = 0, otherWall = 0;  // against a wall or an obstacle now
+  if (auto u = Iterate<myunit>()) me = u->Location, myLife = u->Life, myWall = u->bWallHit ? 1 : 0;
   if (auto u = Iterate<netunit>()) {
     other = u->Location;
+    otherWall = u->bWallHit ? 1 : 0;
     drawn = u->DrawnLocation();
     otherLife = u->Life;
   }
   const combat::ShotHits& hits = combat::ShotHitsSoFar();
-  std::fprintf(file_, "%lld %lld %d %d %d %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %llu %u %u %d %d\n",
+  std::fprintf(file_, "%lld %lld %d %d %d %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %llu %u %u %d %d %d %d\n",
                static_cast<long long>(wall), static_cast<long long>(frame), m->Mode, m->bStarted, m->Outcome, me.X,
                me.Z, myLife, other.X, other.Z, otherLife, drawn.X, drawn.Z,
                static_cast<unsigned long long>(netlink::RecordsIn()), hits.OnMine, hits.OnOthers,
-               netlink::RoundTripMs(), netlink::Extended() ? 1 : 0);
+               netlink::RoundTripMs(), netlink::Extended() ? 1 : 0, myWall, otherWall);
   std::fflush(file_);
 }
 

@@ -14,7 +14,7 @@ namespace net_log {
 // The line's fields, space-separated, in this order.
 inline constexpr const char* kHeader =
     "wall_ms frame mode started outcome me_x me_z me_life other_x other_z other_life drawn_x drawn_z records "
-    "hits_on_me hits_on_other rtt_ms exchange";
+    "hits_on_me hits_on_other rtt_ms exchange me_wall other_wall";
 
 class Writer {
  public:

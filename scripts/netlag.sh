@@ -17,9 +17,10 @@
 #                brackets the owner's own largest step
 #   worst        the largest ratio of a drawn one-frame step to its owner's
 #                largest step within a second: the second around the frame
-#                and the calendar second it falls in; collisions aside (a
-#                second from each time the vehicles touched, on either
-#                side, is left out of the jumps, and its share printed)
+#                and the calendar second it falls in; collisions aside
+#                (from each time the vehicles touched, on either side, a
+#                second, and from each time either met a wall, 0.3 s, are
+#                left out of the jumps; their share is printed)
 #   agree        decided matches both sides ended alike, of the decided: one
 #                side won and the other lost, or "both lost" (both vehicles
 #                destroyed within about a round trip, each side saw its own

@@ -127,27 +127,47 @@ def strays(shown, owned, rises_only=False):
 # Two vehicles closer than this (centre to centre) are touching: their
 # collision circles are 40 units each, and a frame's step is up to 20 more.
 TOUCHING = 120
+# How long a collision disturbs the drawn vehicle, in ms after it: two
+# vehicles pushing each other apart (each side collides on its own), and a
+# bounce off a wall (the copy follows the turn a one-way delay late and
+# closes the rest within about 150 ms).
+AFTER_TOUCH, AFTER_WALL = 1000, 300
 
 
 def touches(*logs):
-    """The wall-clock times, sorted, at which the two vehicles touched on
-    any of the logs (each side collides on its own)."""
-    return sorted(r["wall_ms"] for rows in logs for r in rows
-                  if in_match(r) and math.hypot(r["me_x"] - r["other_x"], r["me_z"] - r["other_z"]) < TOUCHING)
+    """The collisions on any of the logs, as sorted (start, end) wall-clock
+    times: the two vehicles touching, and either of them meeting a wall or
+    an obstacle (logs that name it; a vehicle that stays against a wall,
+    scraping along it, is measured after the first touch)."""
+    spans = []
+    for rows in logs:
+        was = {}
+        for r in rows:
+            if not in_match(r):
+                continue
+            t = r["wall_ms"]
+            if math.hypot(r["me_x"] - r["other_x"], r["me_z"] - r["other_z"]) < TOUCHING:
+                spans.append((t - 100, t + AFTER_TOUCH))
+            for key in ("me_wall", "other_wall"):
+                on = r.get(key, 0)
+                if on and not was.get(key):
+                    spans.append((t - 100, t + AFTER_WALL))
+                was[key] = on
+    return sorted(spans)
 
 
-def after_touch(times, t, before=100, after=1000):
+def after_touch(spans, t):
     """Whether t falls in the time a collision disturbs the drawn vehicle:
-    from shortly before a touch to a second after it."""
-    i = bisect.bisect_left(times, t - after)
-    return i < len(times) and times[i] <= t + before
+    from shortly before it to a while after it."""
+    i = bisect.bisect_right(spans, (t, float("inf")))
+    return any(start <= t <= end for start, end in spans[max(0, i - 64):i])
 
 
 def side(me, other, rtt, drop=None):
     """What `me` saw of `other`'s vehicle. The time of a drop (from its start
     to a second after its end) counts for the resume, not for the error and
-    the jumps; collisions of the two vehicles (a second after each touch, on
-    either side) count for the error, not for the jumps."""
+    the jumps; collisions (a second after each, on either side) count for
+    the error, not for the jumps."""
     o = Owner(other)
     rows = [r for r in me if in_match(r)]
     if drop:
