@@ -39,8 +39,10 @@ size_t Governor::Frame(double ms) {
     }
     before_ = 0;
   }
-  if (over_ >= kOverFrames && step_ < floor_ && before_ == 0) {
-    double before = Mean(std::min(seen_, kJudge));
+  // A step down is judged against the kJudge frames before it, so it waits
+  // for that many: the few frames over the mark alone would flatter it.
+  if (over_ >= kOverFrames && step_ < floor_ && before_ == 0 && seen_ >= kJudge && OverIn(kJudge) >= kOverInJudge) {
+    double before = Mean(kJudge);
     from_ = step_;
     Change(step_ + 1);
     before_ = before;
@@ -48,14 +50,21 @@ size_t Governor::Frame(double ms) {
   }
   if (seen_ >= kWindow) {
     double slowest = *std::max_element(recent_.begin(), recent_.end());
-    // A few seconds with room lift the floor.
-    if (slowest < kLowerAt * kBudgetMs) floor_ = kSteps.size() - 1;
+    // A few seconds of a lighter load than the one judged lift the floor:
+    // frames that only dip under the mark between blasts are the same load.
+    if (slowest < kRaiseBelow * kBudgetMs) floor_ = kSteps.size() - 1;
     if (step_ > 0) {
       double grow = kSteps[step_ - 1] / kSteps[step_];
       if (slowest * grow * grow < kRaiseBelow * kBudgetMs) Change(step_ - 1);
     }
   }
   return step_;
+}
+
+int Governor::OverIn(size_t frames) const {
+  int over = 0;
+  for (size_t i = 0; i < frames; i++) over += recent_[(seen_ - 1 - i) % kWindow] > kLowerAt * kBudgetMs;
+  return over;
 }
 
 double Governor::Mean(size_t frames) const {

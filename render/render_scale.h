@@ -8,14 +8,17 @@
 //
 // The choice is a fixed scale or Auto. Auto (a Governor) watches how long
 // each frame's drawing takes against a 60 Hz budget: a few frames in a row
-// over it lower the scale one step; it rises one step only when the slowest
+// over it, with a few more in the last second (not one blast's peak), lower
+// the scale one step; it rises one step only when the slowest
 // frame of the last few seconds, grown by the larger picture, would still
 // leave a quarter of the budget free. The gap between the two keeps it from
 // going back and forth. A step down that does not make the frames at least
 // a tenth faster (on software GL the stretch itself costs a full-window
 // quad, whatever the scale) goes on to the next step down, judged against
-// the same frames; when none pays, the scale goes back to where it was and
-// no lower step is tried again until the frames have had room for a while.
+// the same frames (the second before the first step down); when none pays,
+// the scale goes back to where it was and no lower step is tried again until
+// a few seconds leave the room a step up asks for (a lighter load: frames
+// that only dip under the mark between blasts are the same one).
 #pragma once
 
 #include <array>
@@ -35,6 +38,7 @@ class Governor {
   static constexpr double kBudgetMs = 1000.0 / 60;
   static constexpr double kLowerAt = 0.92;  // of the budget, for kOverFrames in a row
   static constexpr int kOverFrames = 3;
+  static constexpr int kOverInJudge = 5;       // and this many of the last kJudge frames: not one blast's peak
   static constexpr double kRaiseBelow = 0.75;  // of the budget, predicted at the next step up
   static constexpr size_t kWindow = 180;       // frames watched before a rise (3 s at 60 Hz)
   static constexpr int kSettle = 20;           // frames after a change that do not count
@@ -48,6 +52,7 @@ class Governor {
 
  private:
   double Mean(size_t frames) const;  // of the last frames noted
+  int OverIn(size_t frames) const;   // how many of the last frames noted were over the mark
   void Change(size_t step);
 
   size_t step_ = 0;

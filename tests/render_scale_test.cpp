@@ -37,6 +37,8 @@ TEST(RenderScaleGovernor, FollowsTheLoadWithoutGoingBackAndForth) {
     double stretchMs;
     size_t endStep;
     int maxChanges;
+    double calmSpikeMs = -1;  // the spikes of every other 300 frames, when given
+    int spikeEvery = 50, spikeFrames = 10;
   };
   const Case cases[] = {
       {"a light scene stays at full scale", 1, 1.5, 0, 0, 0, 0},
@@ -48,6 +50,13 @@ TEST(RenderScaleGovernor, FollowsTheLoadWithoutGoingBackAndForth) {
       {"a smaller picture that is no faster is given up", 19, 0.5, 0, 0, 0, static_cast<int>(kSteps.size())},
       // 0.85 saves less than the stretch costs; 0.75 pays.
       {"a first step that the stretch eats goes on to one that pays", 5, 13, 0, 2.2, 2, 2},
+      // The heavy fight at 1920 x 1080 on four rasterizer threads: blasts
+      // just over the mark, a few seconds of them just under it, and no
+      // smaller picture faster once stretched. One try, then full for good.
+      {"blasts that no smaller picture helps are given up for good", 9, 2.5, 6.6, 3, 0,
+       static_cast<int>(kSteps.size()), 5.6},
+      // A blast every 1.6 s whose peak is four frames just over the mark.
+      {"a blast's short peak leaves the full scale", 3, 10, 13, 0, 0, 0, -1, 100, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,7 +64,8 @@ TEST(RenderScaleGovernor, FollowsTheLoadWithoutGoingBackAndForth) {
     int changes = 0, lateChanges = 0;
     for (int frame = 0; frame < 6000; frame++) {
       size_t before = g.Step();
-      double full = c.spikeMs > 0 && frame % 50 < 10 ? c.spikeMs : c.fullMs;
+      double spike = c.calmSpikeMs >= 0 && (frame / 300) % 2 ? c.calmSpikeMs : c.spikeMs;
+      double full = spike > 0 && frame % c.spikeEvery < c.spikeFrames ? spike : c.fullMs;
       g.Frame(Cost(c.fixedMs, full, before, c.stretchMs));
       if (g.Step() != before) {
         changes++;
