@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -292,13 +293,18 @@ class NetplayRunnerTest : public GameDirTest {
 std::map<int, int> ExchangesInMatch(const std::string& path) {
   std::ifstream in(path);
   std::string line;
+  auto split = [](const std::string& text) {
+    std::istringstream fields(text);
+    return std::vector<std::string>{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
+  };
   std::getline(in, line);  // the field names
+  std::vector<std::string> names = split(line);
+  size_t exchange = static_cast<size_t>(std::find(names.begin(), names.end(), "exchange") - names.begin());
   std::map<int, int> count;
   while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::vector<std::string> f{std::istream_iterator<std::string>(fields), std::istream_iterator<std::string>()};
-    if (f.size() < 18 || f[2] != "0" || f[3] != "1") continue;  // mode: the match, started
-    count[std::stoi(f.back())]++;
+    std::vector<std::string> f = split(line);
+    if (f.size() != names.size() || exchange >= f.size() || f[2] != "0" || f[3] != "1") continue;  // the match, started
+    count[std::stoi(f[exchange])]++;
   }
   return count;
 }
