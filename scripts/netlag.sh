@@ -19,8 +19,9 @@
 #                largest step within a second: the second around the frame
 #                and the calendar second it falls in; collisions aside
 #                (from each time the vehicles touched, on either side, a
-#                second, and from each time either met a wall, 0.3 s, are
-#                left out of the jumps; their share is printed)
+#                second, and from each time either touched a wall, 0.3 s,
+#                are left out of the jumps; their share is printed;
+#                WR_NETLAG_WALL_MS=0 leaves wall bounces in)
 #   agree        decided matches both sides ended alike, of the decided: one
 #                side won and the other lost, or "both lost" (both vehicles
 #                destroyed within about a round trip, each side saw its own

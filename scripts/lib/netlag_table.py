@@ -130,15 +130,17 @@ TOUCHING = 120
 # How long a collision disturbs the drawn vehicle, in ms after it: two
 # vehicles pushing each other apart (each side collides on its own), and a
 # bounce off a wall (the copy follows the turn a one-way delay late and
-# closes the rest within about 150 ms).
-AFTER_TOUCH, AFTER_WALL = 1000, 300
+# closes the rest within about 150 ms); WR_NETLAG_WALL_MS=0 counts wall
+# bounces in the jumps.
+AFTER_TOUCH = 1000
+AFTER_WALL = int(os.environ.get("WR_NETLAG_WALL_MS", "300"))
 
 
 def touches(*logs):
     """The collisions on any of the logs, as sorted (start, end) wall-clock
     times: the two vehicles touching, and either of them meeting a wall or
-    an obstacle (logs that name it; a vehicle that stays against a wall,
-    scraping along it, is measured after the first touch)."""
+    an obstacle (logs that name it; each touch of a wall counts, and a
+    vehicle scraping along one touches it again and again)."""
     spans = []
     for rows in logs:
         was = {}
@@ -150,7 +152,7 @@ def touches(*logs):
                 spans.append((t - 100, t + AFTER_TOUCH))
             for key in ("me_wall", "other_wall"):
                 on = r.get(key, 0)
-                if on and not was.get(key):
+                if on and not was.get(key) and AFTER_WALL > 0:
                     spans.append((t - 100, t + AFTER_WALL))
                 was[key] = on
     return sorted(spans)
