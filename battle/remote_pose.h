@@ -11,10 +11,10 @@
 // The motion is the way the records' places went over the sender's clock
 // when the records carry it, else the velocity they give: a vehicle scraping
 // a wall or an obstacle is bounced off it at every touch, so its velocity
-// swings across the way while it moves along. A way faster than the
-// velocity (a push out of a wall, a place put right) is no motion. Against a wall the drawn
-// vehicle slides along; a drawn place that would cross a wall heads back to
-// the simulated place instead.
+// swings across the way while it moves along. A way faster than the velocity
+// (a push out of a wall, a place put right) is no motion. Against a wall the
+// drawn vehicle slides along; a drawn place that would cross a wall heads
+// back to the simulated place instead.
 // Nothing here changes the simulated vehicle.
 #pragma once
 
@@ -31,8 +31,8 @@ class RemotePose {
   static constexpr float kSnap = 600;           // farther than this is a jump, not an error
   static constexpr float kFastestTurn = 65536;  // units a second a turn is carried on at most
   static constexpr float kLeastCorrection = 60;  // units a second a correction may always move
-  static constexpr float kFarthest = 150;
-  static constexpr float kFasterThanVelocity = 100;  // units a second a record's way may beat its velocity  // the drawn place is never left further behind than this
+  static constexpr float kFarthest = 150;  // the drawn place is never left further behind than this
+  static constexpr float kFasterThanVelocity = 100;  // units a second a record's way may beat its velocity
 
   // A record has just given the simulated vehicle this heading, place and
   // velocity; `lead` is the one-way delay in seconds, `sentMs` the sender's
