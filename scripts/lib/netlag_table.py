@@ -108,14 +108,22 @@ def lives(rows, key):
     return out
 
 
+def passed_through(owned, k, v):
+    """Whether the owner's life went through v between its logged lives k
+    and k + 1: the log has a line a frame, and a frame can hold two world
+    steps, each with its own record (a hit and a collision in one frame)."""
+    return k + 1 < len(owned) and min(owned[k], owned[k + 1]) < v < max(owned[k], owned[k + 1])
+
+
 def strays(shown, owned, rises_only=False):
     """The indices in `shown` of the lives that are not the owner's next ones
-    (shown must be a subsequence of what the owner had); with rises_only
-    only those above the life shown before (the bar went back up)."""
+    (shown must be a subsequence of what the owner had, or went through
+    within a frame); with rises_only only those above the life shown before
+    (the bar went back up)."""
     found, j = [], 0
     for i, v in enumerate(shown):
         k = j
-        while k < len(owned) and owned[k] != v:
+        while k < len(owned) and owned[k] != v and not passed_through(owned, k, v):
             k += 1
         if k < len(owned):
             j = k
