@@ -145,10 +145,10 @@ AFTER_WALL = int(os.environ.get("WR_NETLAG_WALL_MS", "300"))
 
 
 def touches(*logs):
-    """The collisions on any of the logs, as sorted (start, end) wall-clock
-    times: the two vehicles touching, and either of them meeting a wall or
-    an obstacle (logs that name it; each touch of a wall counts, and a
-    vehicle scraping along one touches it again and again)."""
+    """The collisions on any of the logs, as sorted, disjoint (start, end)
+    wall-clock times: the two vehicles touching, and either of them meeting
+    a wall or an obstacle (logs that name it; each touch of a wall counts,
+    and a vehicle scraping along one touches it again and again)."""
     spans = []
     for rows in logs:
         was = {}
@@ -163,14 +163,21 @@ def touches(*logs):
                 if on and not was.get(key) and AFTER_WALL > 0:
                     spans.append((t - 100, t + AFTER_WALL))
                 was[key] = on
-    return sorted(spans)
+    # Overlapping spans made one, so that a time falls in at most one.
+    merged = []
+    for start, end in sorted(spans):
+        if merged and start <= merged[-1][1]:
+            merged[-1] = (merged[-1][0], max(merged[-1][1], end))
+        else:
+            merged.append((start, end))
+    return merged
 
 
 def after_touch(spans, t):
     """Whether t falls in the time a collision disturbs the drawn vehicle:
-    from shortly before it to a while after it."""
+    from shortly before it to a while after it (spans as touches gives)."""
     i = bisect.bisect_right(spans, (t, float("inf")))
-    return any(start <= t <= end for start, end in spans[max(0, i - 64):i])
+    return i > 0 and t <= spans[i - 1][1]
 
 
 def side(me, other, rtt, drop=None):
