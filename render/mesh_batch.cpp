@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "math/matrix.h"
+#include "render/fog_reach.h"
 #include "render/image.h"
 #include "render/rMesh.h"
 
@@ -104,6 +105,8 @@ struct Group {
   std::vector<uint32_t> Starts;
   std::vector<uint32_t> Shown;
   bool UseShown = false;
+  // Round every copy, for the fog (drawn without it when it cannot reach).
+  fog_reach::Box Bounds;
 };
 
 // One part of a batched mesh: the reference way, every copy's corners in
@@ -221,6 +224,7 @@ void Empty(Group& group) {
   group.Spheres.clear();
   group.Starts.clear();
   group.UseShown = false;
+  group.Bounds = {};
 }
 
 void Clear() {
@@ -421,6 +425,7 @@ void DrawPass(Pass* kept) {
     for (size_t j = i; j > 0 && key(g_order[j]) < key(g_order[j - 1]); j--) std::swap(g_order[j], g_order[j - 1]);
 
   MeshLightingOff();
+  fog_reach::Switch fog;
   bool colourArray = false;
   CullState cull;
   int style = -1;
@@ -444,6 +449,7 @@ void DrawPass(Pass* kept) {
     }
     if (colourArray) glColorPointer(4, GL_FLOAT, 0, group.Colours.data());
     SetCulling(cull, group.Front != Facing::Both, group.Front == Facing::Clockwise);
+    fog.For(group.Bounds);
     glVertexPointer(3, GL_FLOAT, 0, group.Vertices.data());
     const std::vector<uint32_t>& indices = group.UseShown ? group.Shown : group.Indices;
     glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(group.Vertices.size() / 3 - 1),
@@ -493,10 +499,14 @@ void Pose(rMesh* mesh, int style, const Vector& location, const M3& turn, const 
       if (!group.Colours.empty() && !std::equal(rgba, rgba + 4, group.Colours.begin())) group.OneColour = false;
       for (size_t i = 0; i < unique; i++) group.Colours.insert(group.Colours.end(), rgba, rgba + 4);
       auto base = static_cast<uint32_t>(at / 3);
+      float grow = std::max({std::fabs(scale.X), std::fabs(scale.Y), std::fabs(scale.Z)});
+      float reach = batch.Reach * grow * 1.01f + 1;
+      bool first = group.Indices.empty();
+      group.Bounds.Add(location - Vector{reach, reach, reach}, first);
+      group.Bounds.Add(location + Vector{reach, reach, reach}, false);
       if (g_views == Views::Keeping && !eachView) {
         group.Starts.push_back(static_cast<uint32_t>(group.Indices.size()));
-        float grow = std::max({std::fabs(scale.X), std::fabs(scale.Y), std::fabs(scale.Z)});
-        const float sphere[4] = {location.X, location.Y, location.Z, batch.Reach * grow * 1.01f + 1};
+        const float sphere[4] = {location.X, location.Y, location.Z, reach};
         group.Spheres.insert(group.Spheres.end(), sphere, sphere + 4);
       }
       for (uint32_t i : part.Indices) group.Indices.push_back(base + i);

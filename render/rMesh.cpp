@@ -22,10 +22,13 @@
 namespace {
 
 constexpr float kUnitsToDegrees = 360.0f / 65536.0f;
+// The size of the level's cells for the fog: the arenas' ground cells.
+constexpr float kFogCell = 1000;
 
 // Scratch kept between draws so that drawing does not allocate per frame.
 std::vector<const rMeshObj*> g_chain;
 std::vector<float> g_scrolled;
+std::vector<uint32_t> g_nearer, g_fogged;
 MeshDrawing g_drawing = MeshDrawing::Fast;
 MeshCounts g_counts;
 
@@ -63,21 +66,34 @@ size_t DrawnCorners(const rMeshObj& o, bool textured);
 struct UnlitState {
   GLfloat Ambient[4] = {0, 0, 0, 1};
   CullState Cull;
+  fog_reach::Switch* Fog = nullptr;  // drawn fast
 };
 
-UnlitState BeginUnlit() {
+UnlitState BeginUnlit(fog_reach::Switch& fog) {
   UnlitState s;
-  if (g_drawing == MeshDrawing::Fast) glGetFloatv(GL_LIGHT_MODEL_AMBIENT, s.Ambient);
+  if (g_drawing == MeshDrawing::Fast) {
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, s.Ambient);
+    s.Fog = &fog;
+  }
   return s;
+}
+
+void DrawIndexed(const rMeshObj& part, const std::vector<uint32_t>& indices) {
+  if (indices.empty()) return;
+  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(part.UniqueCorners.size() - 1),
+                      static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
+  g_counts.Draws++;
+  g_counts.Corners += indices.size();
 }
 
 void EndUnlit(UnlitState& s) { EndCulling(s.Cull); }
 
 // The part drawn unlit from its unique corners, one-sided when it is closed,
 // opaque and not mirrored (a mirrored or squashed scale turns or loses its
-// winding); lighting is left off for the next mesh.
+// winding), without fog where it cannot reach (a level cell by cell, its
+// near cells first); lighting is left off for the next mesh.
 void DrawUnlit(UnlitState& s, const rMeshObj& part, const rMaterial* m, float alpha, bool opaque,
-               float handedness) {
+               float handedness, bool level) {
   MeshLightingOff();
   bool textured = false;
   if (m) {
@@ -97,6 +113,7 @@ void DrawUnlit(UnlitState& s, const rMeshObj& part, const rMaterial* m, float al
     if (textured) count = std::min(count, part.TexCoords.size() / 2);
     if (count == 0) return;
     SetCulling(s.Cull, false, s.Cull.Clockwise);
+    s.Fog->Full();
     glVertexPointer(3, GL_FLOAT, 0, part.Vertices.data());
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
     g_counts.Draws++;
@@ -108,10 +125,21 @@ void DrawUnlit(UnlitState& s, const rMeshObj& part, const rMaterial* m, float al
   bool cull = part.Closed && opaque && handedness != 0;
   SetCulling(s.Cull, cull, part.ClockwiseOut == (handedness > 0));
   glVertexPointer(3, GL_FLOAT, 0, part.UniqueCorners.data());
-  glDrawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(part.UniqueCorners.size() - 1),
-                      static_cast<GLsizei>(part.Indices.size()), GL_UNSIGNED_INT, part.Indices.data());
-  g_counts.Draws++;
-  g_counts.Corners += part.Indices.size();
+  s.Fog->Look();
+  if (!level) {
+    s.Fog->For(part.FogCells.Bounds);
+    DrawIndexed(part, part.Indices);
+    return;
+  }
+  if (!s.Fog->Split(part.FogCells, part.Indices, g_nearer, g_fogged)) {
+    s.Fog->Full();
+    DrawIndexed(part, part.Indices);
+    return;
+  }
+  s.Fog->Near();
+  DrawIndexed(part, g_nearer);
+  s.Fog->Full();
+  DrawIndexed(part, g_fogged);
 }
 
 float Handedness(const Vector& scale) { return scale.X * scale.Y * scale.Z; }
@@ -172,6 +200,7 @@ void BuildTables(rMeshObj& o, bool textured) {
   o.Closed = closed && volume != 0;
   // Counter-clockwise corners seen from outside make a positive volume.
   o.ClockwiseOut = volume < 0;
+  o.FogCells = fog_reach::MakeCells(o.UniqueCorners, o.Indices, kFogCell);
 }
 
 }  // namespace
@@ -379,9 +408,9 @@ const rMaterial* PartMaterial(const rMesh& mesh, const rMeshObj& part) {
 // One part under the matrix already set: unlit when drawn fast, lit through
 // its material the reference way.
 void DrawPart(UnlitState& unlit, const rMeshObj& part, const rMaterial* m, float alpha, bool opaque,
-              float handedness) {
+              float handedness, bool level = false) {
   if (g_drawing == MeshDrawing::Fast) {
-    DrawUnlit(unlit, part, m, alpha, opaque, handedness);
+    DrawUnlit(unlit, part, m, alpha, opaque, handedness, level);
     return;
   }
   size_t covered = part.Vertices.size();
@@ -409,7 +438,8 @@ void DrawMesh(rMesh* mesh, const Vector& location, const Rotator& rotation, cons
   GLint source, destination;
   bool opaque = DrawsOpaque(&source, &destination);
   float handedness = Handedness(scale);
-  UnlitState unlit = BeginUnlit();
+  fog_reach::Switch fog;
+  UnlitState unlit = BeginUnlit(fog);
 
   for (const auto& [name, part] : mesh->Objects) {
     glPushMatrix();
@@ -435,7 +465,8 @@ void DrawLevel(rMesh* mesh, const Vector& scale) {
   GLint source, destination;
   bool opaque = DrawsOpaque(&source, &destination);
   float handedness = Handedness(scale);
-  UnlitState unlit = BeginUnlit();
+  fog_reach::Switch fog;
+  UnlitState unlit = BeginUnlit(fog);
 
   for (const auto& [name, part] : mesh->Objects) {
     glPushMatrix();
@@ -443,7 +474,7 @@ void DrawLevel(rMesh* mesh, const Vector& scale) {
     const rMaterial* m = PartMaterial(*mesh, part);
     bool additive = m && Has(part.MaterialName, "#A");
     if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    DrawPart(unlit, part, m, 1.0f, opaque && !additive, handedness);
+    DrawPart(unlit, part, m, 1.0f, opaque && !additive, handedness, true);
     glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
     glPopMatrix();
   }

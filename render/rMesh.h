@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "math/vector.h"
+#include "render/fog_reach.h"
 
 struct Image;
 
@@ -43,6 +44,9 @@ struct rMeshObj {
   std::vector<uint32_t> Indices;
   bool Closed = false;
   bool ClockwiseOut = false;
+  // The same index in cells of the ground with their boxes, so that the
+  // level draws what the fog cannot reach without it.
+  fog_reach::Cells FogCells;
   std::string ParentName;
   std::string MaterialName;
 };
