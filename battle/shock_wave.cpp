@@ -16,7 +16,9 @@ void expl2::DP() {
   Actor* shooter = Owner ? Owner->Owner.get() : nullptr;
   auto wave = Spawn<shockwave>(shooter);
   wave->Location = Location;
-  MultiSpawn<EndingSpark>(this, 250);
+  // A burst of streaks: every other one is drawn, all of them fly (the
+  // world is the same; the burst costs half the fill).
+  for (int i = 0; i < 250; i++) Spawn<EndingSpark>(this)->bHidden = i % 2 == 1;
 }
 
 void shockwave::DP() {

@@ -133,7 +133,7 @@ void LightTower(const bake::Out& out) {
 // large fills the screen, so what does not show still costs).
 void Shockwave(const bake::Out& out) {
   MeshBuilder b;
-  const float outer = 10 * std::sqrt(3.0f), inner = 14.5f;
+  const float outer = 10 * std::sqrt(3.0f), inner = 15.3f;
   Tris front, side, cross;
   Ring(front, {0, 0, 0}, kZ, kX, inner, outer, 24);
   Ring(side, {0, 0, 0}, kX, kY, inner, outer, 24);

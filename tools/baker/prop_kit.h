@@ -29,7 +29,7 @@ inline const std::string kStreakTex = "fx_streaks.bmp";     // rising streaks ro
 inline const std::string kSparkleTex = "fx_sparkle.bmp";    // scattered motes, tiles both ways
 inline const std::string kFireballTex = "fx_fireball.bmp";  // a coloured, billowing fireball
 inline const std::string kHazardTex = "trap_band.bmp";      // yellow and black warning stripes
-inline const std::string kWaveTex = "fx_wave.bmp";          // the outer part of a ring's band, v from 14.5 to 17.3 of 17.3
+inline const std::string kWaveTex = "fx_wave.bmp";          // the outer part of a ring's band, v from 15.3 to 17.3 of 17.3
 inline const std::string kSparkTex = "fx_spark.bmp";        // a hot streak, u from tail to head, v across
 
 // Writes every picture above into tex/.

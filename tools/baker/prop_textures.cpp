@@ -127,11 +127,11 @@ Rgb RingBand(float u, float v) {
   return Grey(i * (0.75f + 0.25f * uneven.At(u, 0.5f)) * Smooth(0, 0.05f, v) * Smooth(1, 0.95f, v));
 }
 
-// The shock wave's band: the outer 2.8 of a ring band from 12.5 to 17.3
-// (the inner part is too faint to show on a ring that large), faded in
-// over its first rows.
+// The shock wave's band: the outer 2 of a ring band from 12.5 to 17.3
+// (the inner part is too faint to show on a ring that large, and fills the
+// screen as the wave passes the camera), faded in over its first rows.
 Rgb WaveBand(float u, float v) {
-  const Rgb c = RingBand(u, (2 + v * 2.8f) / 4.8f);
+  const Rgb c = RingBand(u, (2.8f + v * 2.0f) / 4.8f);
   const float in = Smooth(0, 0.15f, v);
   return {c.r * in, c.g * in, c.b * in};
 }
