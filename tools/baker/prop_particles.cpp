@@ -22,17 +22,21 @@ void Spark(const bake::Out& out) {
   WriteMesh(out, "spark.msh", b);
 }
 
-// A flat plate from an outline in the XY plane (convex, any turn), from z0 to z1.
+// A flat plate from an outline in the XY plane (convex, any turn), from z0
+// to z1: its faces fanned from the first corner (the fewest triangles that
+// cover them, drawn by the hundred as debris), its sides a quad an edge.
 void Plate(Tris& b, const std::vector<Vector>& outline, float z0, float z1) {
+  const Vector lo{0, 0, z0}, hi{0, 0, z1};
   Vector mid;
   for (const Vector& p : outline) mid += p;
   mid /= static_cast<float>(outline.size());
-  const Vector lo{0, 0, z0}, hi{0, 0, z1};
   for (size_t i = 0; i < outline.size(); i++) {
     const Vector& a = outline[i];
     const Vector& c = outline[(i + 1) % outline.size()];
-    b.Triangle(mid + lo, a + lo, c + lo, {0, 0, -1});
-    b.Triangle(mid + hi, a + hi, c + hi, {0, 0, 1});
+    if (i > 0 && i + 1 < outline.size()) {
+      b.Triangle(outline[0] + lo, a + lo, c + lo, {0, 0, -1});
+      b.Triangle(outline[0] + hi, a + hi, c + hi, {0, 0, 1});
+    }
     const Vector out = (a + c) * 0.5f - mid;
     b.Quad(a + lo, c + lo, c + hi, a + hi, out);
   }
