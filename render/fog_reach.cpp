@@ -12,6 +12,9 @@ namespace fog_reach {
 
 namespace {
 bool g_used = true;
+// Whether the fog reaches each cell, kept between draws so that splitting
+// the level does not allocate a frame.
+std::vector<uint8_t> g_reached;
 }  // namespace
 
 void SetUsed(bool used) { g_used = used; }
@@ -100,16 +103,16 @@ void Switch::Near() {
 }
 
 bool Switch::Split(const Cells& cells, const std::vector<uint32_t>& indices, std::vector<uint32_t>& nearer,
-                   std::vector<uint32_t>& rest) {
+                   std::vector<uint32_t>& rest) const {
   nearer.clear();
   rest.clear();
-  reached_.resize(cells.List.size());
+  g_reached.resize(cells.List.size());
   bool any = false;
-  for (size_t c = 0; c < cells.List.size(); c++) any |= !(reached_[c] = Reaches(cells.List[c]));
+  for (size_t c = 0; c < cells.List.size(); c++) any |= !(g_reached[c] = Reaches(cells.List[c]));
   if (!any) return false;
   for (const Cells::Run& run : cells.Runs) {
     if (run.End > indices.size()) break;
-    auto& to = reached_[run.Cell] ? rest : nearer;
+    auto& to = g_reached[run.Cell] ? rest : nearer;
     to.insert(to.end(), indices.begin() + run.Begin, indices.begin() + run.End);
   }
   return true;

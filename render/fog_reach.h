@@ -62,14 +62,13 @@ class Switch {
   // each in the index's order (the lists are emptied first); false, with
   // the lists empty, when every cell is reached.
   bool Split(const Cells& cells, const std::vector<uint32_t>& indices, std::vector<uint32_t>& nearer,
-             std::vector<uint32_t>& rest);
+             std::vector<uint32_t>& rest) const;
 
  private:
   bool on_ = false;    // as found
   bool now_ = false;   // as set
   float reach_ = -1;   // how far the fog leaves things alone; below 0, nowhere
   float view_[16] = {};
-  std::vector<uint8_t> reached_;  // by cell, for Split
 };
 
 }  // namespace fog_reach
